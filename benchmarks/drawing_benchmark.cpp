@@ -1,0 +1,114 @@
+// Writing the largest drawing Quelix accepts (10,000 turns, 720,001 vertices) against a
+// plain buffered write of the same bytes, both into a file in the temporary directory.
+#include "conversion/helix_drawing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quelix;
+
+const HelixParameters kLargest{10, 2, 10000, 0.5, 0.01, WindingDirection::Right};
+
+std::string benchmarkFile()
+{
+    return (std::filesystem::temp_directory_path() / "quelix-benchmark.dxf").string();
+}
+
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(const std::string& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644))
+    {
+    }
+    ~FileSink() override { ::close(fd_); }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+    bool write(std::string_view bytes) override
+    {
+        return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int fd_;
+};
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Counts bytes only, to size the output.
+class CountingSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        count += bytes.size();
+        return true;
+    }
+    std::size_t count = 0;
+};
+
+void WriteLargestDrawing(benchmark::State& state)
+{
+    CountingSink counted;
+    {
+        LineWriter out(counted);
+        writeHelixDrawing(out, layerName, kLargest);
+        out.flush();
+    }
+    const long residentBefore = peakResidentKiB();
+    for (auto _ : state) {
+        FileSink file(benchmarkFile());
+        LineWriter out(file);
+        writeHelixDrawing(out, layerName, kLargest);
+        if (!out.flush())
+            state.SkipWithError("cannot write the benchmark file");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(counted.count));
+    state.counters["peak_rss_growth_KiB"] = static_cast<double>(peakResidentKiB() - residentBefore);
+}
+// Registered first, so that the peak resident size it reports is its own.
+BENCHMARK(WriteLargestDrawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same lines, computed beforehand, written one by one through stdio's buffer.
+void PlainBufferedWriteOfTheSameBytes(benchmark::State& state)
+{
+    StringSink drawing;
+    {
+        LineWriter out(drawing);
+        writeHelixDrawing(out, layerName, kLargest);
+        out.flush();
+    }
+    std::vector<std::string_view> lines;
+    const std::string_view text = drawing.text;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(benchmarkFile().c_str(), "wb");
+        for (const std::string_view line : lines) {
+            std::fwrite(line.data(), 1, line.size(), file);
+            std::fwrite("\r\n", 1, 2, file);
+        }
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    std::filesystem::remove(benchmarkFile());
+}
+BENCHMARK(PlainBufferedWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// Where the bytes of a drawing go: a file, or memory in tests and tools.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Takes all of `bytes`, or returns false.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+class StringSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+// Writes the lines of a drawing, each ended in CR LF, through a fixed buffer, so that
+// memory stays the same however long the drawing is. A failed sink is remembered and
+// nothing more is sent to it; so is a number that has no decimal text (inf, nan),
+// which is written as nothing so that no reader takes it for a coordinate.
+class LineWriter {
+public:
+    explicit LineWriter(ByteSink& sink)
+        : sink_(sink)
+    {
+    }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    // Bytes of the current line, as they are.
+    void write(std::string_view bytes);
+    void endLine() { write("\r\n"); }
+    void line(std::string_view text)
+    {
+        write(text);
+        endLine();
+    }
+    // A number in its shortest decimal form that reads back as the same double.
+    void writeNumber(double value);
+    void numberLine(double value)
+    {
+        writeNumber(value);
+        endLine();
+    }
+
+    // Sends what is buffered; false when the sink failed at any point.
+    bool flush();
+    bool sinkFailed() const { return sinkFailed_; }
+    bool nonFiniteWritten() const { return nonFiniteWritten_; }
+    bool ok() const { return !sinkFailed_ && !nonFiniteWritten_; }
+
+private:
+    void send(std::string_view bytes);
+
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    ByteSink& sink_;
+    std::array<char, kBufferSize> buffer_{};
+    std::size_t used_ = 0;
+    bool sinkFailed_ = false;
+    bool nonFiniteWritten_ = false;
+};
+
+} // namespace quelix

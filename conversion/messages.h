@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelix::messages {
+
+// What a run tells the user, word for word.
+inline constexpr std::string_view kFileNameMissing = "ファイル名を入力してください。";
+inline constexpr std::string_view kTemplateMissing = "PreData.txtファイルが存在しません";
+inline constexpr std::string_view kTemplateUnreadable = "PreData.txtファイルを読み込めません。";
+inline constexpr std::string_view kDiameterMissing = "直径を入力してください。";
+inline constexpr std::string_view kPitchMissing = "ピッチを入力してください。";
+inline constexpr std::string_view kTooManyTurns = "巻数が多すぎます。10000巻以下にしてください。";
+inline constexpr std::string_view kCoordinatesTooLarge
+    = "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
+inline constexpr std::string_view kConverted = "変換しました";
+
+// "<field caption>の値が大きすぎます。" for a number beyond the range of a double.
+std::string valueTooLarge(std::string_view fieldCaption);
+
+// Names the file and, where the system said why, the reason in words a user knows.
+std::string cannotWrite(std::string_view path, int errorNumber);
+
+} // namespace quelix::messages

@@ -1,0 +1,60 @@
+#include "conversion/template_copy.h"
+
+#include <algorithm>
+
+namespace quelix {
+namespace {
+constexpr std::string_view kEntitiesLine = "ENTITIES";
+}
+
+void TemplateCopier::endLine()
+{
+    out_.endLine();
+    entitiesFound_ = head_ == kEntitiesLine;
+    head_.clear();
+    lineOpen_ = false;
+}
+
+bool TemplateCopier::feed(std::string_view bytes)
+{
+    std::size_t pos = 0;
+    while (!entitiesFound_ && pos < bytes.size()) {
+        if (afterCr_) {
+            afterCr_ = false;
+            if (bytes[pos] == '\n') {
+                ++pos;
+                continue;
+            }
+        }
+        const std::size_t lineEnd = bytes.find_first_of("\r\n", pos);
+        const std::string_view content = bytes.substr(pos, lineEnd - pos);
+        if (!content.empty()) {
+            out_.write(content);
+            lineOpen_ = true;
+            if (head_.size() <= kEntitiesLine.size())
+                head_.append(content.substr(0, kEntitiesLine.size() + 1 - head_.size()));
+        }
+        if (lineEnd == std::string_view::npos)
+            break;
+        afterCr_ = bytes[lineEnd] == '\r';
+        endLine();
+        pos = lineEnd + 1;
+    }
+    return entitiesFound_;
+}
+
+void TemplateCopier::finish()
+{
+    if (!entitiesFound_ && lineOpen_)
+        endLine();
+}
+
+bool copyTemplate(std::string_view templateBytes, LineWriter& out)
+{
+    TemplateCopier copier(out);
+    copier.feed(templateBytes);
+    copier.finish();
+    return copier.entitiesFound();
+}
+
+} // namespace quelix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "conversion/line_writer.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// Copies a template drawing line by line through its first line that is exactly
+// "ENTITIES" (that line included), however the bytes arrive. LF, CR LF and a lone CR
+// each end a line; every copied line is written with CR LF, its bytes as they are.
+// Only the first bytes of a line are kept, so a line of any length costs no memory.
+class TemplateCopier {
+public:
+    explicit TemplateCopier(LineWriter& out)
+        : out_(out)
+    {
+    }
+
+    // Copies the lines in `bytes`; returns true once the ENTITIES line is copied, and
+    // copies nothing more after that.
+    bool feed(std::string_view bytes);
+    // Ends the copy at the end of the template: a last line without a line end is
+    // still a line.
+    void finish();
+    bool entitiesFound() const { return entitiesFound_; }
+
+private:
+    void endLine();
+
+    LineWriter& out_;
+    std::string head_; // the first bytes of the current line, enough to tell ENTITIES
+    bool lineOpen_ = false; // bytes of the current line have been seen
+    bool afterCr_ = false; // the last byte was a CR, so an LF right after it ends nothing
+    bool entitiesFound_ = false;
+};
+
+// Copies an in-memory template; returns whether the ENTITIES line was found.
+bool copyTemplate(std::string_view templateBytes, LineWriter& out);
+
+} // namespace quelix

@@ -1,0 +1,193 @@
+#include "conversion/convert.h"
+
+#include "tests/support/conversion_run.h"
+#include "tests/support/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ConversionRun;
+using Messages = std::vector<std::string>;
+
+class Convert : public ConversionRun { };
+
+TEST_F(Convert, WritesTheWorkedExample)
+{
+    EXPECT_TRUE(run(workedExample()));
+    EXPECT_EQ(messages, Messages{"変換しました"});
+    EXPECT_EQ(
+        test::readFile(dir() / "helix.dxf"), test::readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf"));
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+}
+
+struct CheckCase {
+    std::string name;
+    void (*edit)(ConvertRequest&);
+    bool withTemplate;
+    Messages messages;
+};
+
+TEST_F(Convert, ChecksRunInTheirFixedOrderAndARefusedRunWritesNothing)
+{
+    const CheckCase cases[] = {
+        {"no name, no diameter", [](ConvertRequest& r) { r.fileName.clear(), r.diameter.clear(); }, true,
+            {"ファイル名を入力してください。", "直径を入力してください。"}},
+        {"no name", [](ConvertRequest& r) { r.fileName.clear(); }, true, {"ファイル名を入力してください。"}},
+        {"no name, no template", [](ConvertRequest& r) { r.fileName.clear(); }, false,
+            {"ファイル名を入力してください。", "PreData.txtファイルが存在しません"}},
+        {"no template", [](ConvertRequest&) {}, false, {"PreData.txtファイルが存在しません"}},
+        {"no diameter, no pitch", [](ConvertRequest& r) { r.diameter.clear(), r.pitch.clear(); }, true,
+            {"直径を入力してください。"}},
+        {"diameter not a number", [](ConvertRequest& r) { r.diameter = "abc"; }, true, {"直径を入力してください。"}},
+        {"diameter zero", [](ConvertRequest& r) { r.diameter = "-0.0"; }, true, {"直径を入力してください。"}},
+        {"no pitch", [](ConvertRequest& r) { r.pitch = " "; }, true, {"ピッチを入力してください。"}},
+        {"diameter too large", [](ConvertRequest& r) { r.diameter = "1e999"; }, true, {"直径の値が大きすぎます。"}},
+        {"pitch before turns", [](ConvertRequest& r) { r.pitch = "-1e999", r.turns = "1e999"; }, true,
+            {"ピッチの値が大きすぎます。"}},
+        {"turns too large", [](ConvertRequest& r) { r.turns = "1e400"; }, true, {"巻数の値が大きすぎます。"}},
+        {"diameter increment too large", [](ConvertRequest& r) { r.diameterIncrement = "-1e999"; }, true,
+            {"径増分の値が大きすぎます。"}},
+        {"pitch increment too large", [](ConvertRequest& r) { r.pitchIncrement = "2e308"; }, true,
+            {"ピッチ増分の値が大きすぎます。"}},
+        {"empty pitch before a huge diameter", [](ConvertRequest& r) { r.diameter = "1e999", r.pitch.clear(); }, true,
+            {"ピッチを入力してください。"}},
+        {"too many turns", [](ConvertRequest& r) { r.turns = "10001"; }, true,
+            {"巻数が多すぎます。10000巻以下にしてください。"}},
+        {"too many turns, no name", [](ConvertRequest& r) { r.turns = "1e300", r.fileName.clear(); }, true,
+            {"ファイル名を入力してください。", "巻数が多すぎます。10000巻以下にしてください。"}},
+        {"text positions beyond a double", [](ConvertRequest& r) { r.diameter = "1.7e308"; }, true,
+            {"図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。"}},
+        {"axis beyond a double", [](ConvertRequest& r) { r.pitch = "1e308", r.turns = "2"; }, true,
+            {"図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。"}},
+        {"vertex beyond a double", [](ConvertRequest& r) { r.pitchIncrement = "1e306", r.turns = "1000"; }, true,
+            {"図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。"}},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.withTemplate)
+            fs::remove(dir() / "PreData.txt");
+        ConvertRequest request = workedExample();
+        c.edit(request);
+        EXPECT_FALSE(run(request));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_FALSE(fs::exists(dir() / "helix.dxf"));
+        EXPECT_LE(namesIn(dir()).size(), 1u) << "a file was left behind";
+        test::writeFile(dir() / "PreData.txt", test::shippedTemplate());
+    }
+}
+
+TEST_F(Convert, LabelsShowTheNumbersAsRead)
+{
+    ConvertRequest request = workedExample();
+    request.diameter = "12abc";
+    request.pitch = " +2.50mm";
+    request.turns = "3e-1";
+    request.diameterIncrement = "-.5";
+    request.pitchIncrement = "x";
+    request.direction = WindingDirection::Left;
+    ASSERT_TRUE(run(request));
+
+    const test::DxfDrawing drawing = test::readDxf(dir() / "helix.dxf");
+    std::vector<std::string> labels;
+    for (const auto& text : drawing.texts)
+        labels.push_back(text.text);
+    EXPECT_EQ(labels,
+        (std::vector<std::string>{"Diameter=12", "Pitch=2.5", "N=0.3", "Direction=Left",
+            "\x83\xC2"
+            "D=-0.5",
+            "\x83\xC2"
+            "P=0"}));
+    EXPECT_EQ(drawing.polylines.at(0).vertices.size(), 22u); // 108 degrees
+}
+
+TEST_F(Convert, TheTemplateIsFoundInTheWorkingDirectoryOnly)
+{
+    const test::TempDir elsewhere;
+    test::writeFile(elsewhere.path() / "PreData.txt", test::shippedTemplate());
+    fs::remove(dir() / "PreData.txt");
+    ConvertRequest request = workedExample();
+    request.directory = elsewhere.path().string();
+
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages, Messages{"PreData.txtファイルが存在しません"});
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "helix.dxf"));
+}
+
+TEST_F(Convert, CopiesTheTemplateThroughEntitiesWithItsOwnLineEnds)
+{
+    struct TemplateCase {
+        std::string name;
+        std::string templateBytes;
+        std::string head;
+    };
+    const TemplateCase cases[] = {
+        {"LF template with an old entity section", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  0\nENDSEC\n",
+            "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n"},
+        {"no ENTITIES line", "  0\r\nSECTION\r\n  2\r\nentities",
+            "  0\r\nSECTION\r\n  2\r\nentities\r\n  0\r\nPOINT\r\n"},
+        {"empty template", "", "  0\r\nPOINT\r\n"},
+    };
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(dir() / "PreData.txt", c.templateBytes);
+        ASSERT_TRUE(run(workedExample()));
+        const std::string written = test::readFile(dir() / "helix.dxf");
+        EXPECT_EQ(written.substr(0, c.head.size()), c.head);
+        EXPECT_EQ(written.find("LINE\r\n  0\r\nENDSEC\r\n  0\r\nPOINT"), std::string::npos);
+    }
+}
+
+TEST_F(Convert, ASecondRunReplacesTheFileAndKeepsItsPermissions)
+{
+    test::writeFile(dir() / "helix.dxf", "an older drawing");
+    fs::permissions(dir() / "helix.dxf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(run(workedExample()));
+    const std::string first = test::readFile(dir() / "helix.dxf");
+    ASSERT_TRUE(run(workedExample()));
+
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), first);
+    EXPECT_EQ(fs::status(dir() / "helix.dxf").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+}
+
+TEST_F(Convert, WritesIntoASubdirectoryNamedWithTheFileName)
+{
+    fs::create_directory(dir() / "sub");
+    ConvertRequest request = workedExample();
+    request.fileName = "sub/coil.v2";
+    ASSERT_TRUE(run(request));
+    EXPECT_TRUE(fs::exists(dir() / "sub" / "coil.dxf"));
+}
+
+TEST_F(Convert, DrawsTheLargestAcceptedHelix)
+{
+    ConvertRequest request = workedExample();
+    request.turns = "10000";
+    ASSERT_TRUE(run(request));
+
+    std::ifstream in(dir() / "helix.dxf", std::ios::binary);
+    std::size_t vertices = 0;
+    std::string lastZ;
+    int linesIntoVertex = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "VERTEX\r") {
+            ++vertices;
+            linesIntoVertex = 0;
+        } else if (linesIntoVertex >= 0 && ++linesIntoVertex == 8) {
+            lastZ = line;
+        }
+    }
+    EXPECT_EQ(vertices, 720'001u);
+    EXPECT_EQ(lastZ, "20000\r");
+}
+
+} // namespace
+} // namespace quelix

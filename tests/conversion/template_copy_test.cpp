@@ -1,0 +1,77 @@
+#include "conversion/template_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quelix {
+namespace {
+
+struct CopyCase {
+    std::string name;
+    std::string templateBytes;
+    std::string copied;
+    bool entitiesFound;
+};
+
+const CopyCase kCopyCases[] = {
+    {"stops after ENTITIES", "SECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\nENDSEC\r\n",
+        "SECTION\r\n  2\r\nENTITIES\r\n", true},
+    {"LF line ends", "a\nENTITIES\nrest\n", "a\r\nENTITIES\r\n", true},
+    {"lone CR line ends", "a\rENTITIES\rrest\r", "a\r\nENTITIES\r\n", true},
+    {"mixed line ends", "a\r\n\nb\r\rc\n", "a\r\n\r\nb\r\n\r\nc\r\n", false},
+    {"no ENTITIES line: everything", "  0\nSECTION\n  0\nEOF", "  0\r\nSECTION\r\n  0\r\nEOF\r\n", false},
+    {"leading blank does not stop", " ENTITIES\nx\n", " ENTITIES\r\nx\r\n", false},
+    {"lower case does not stop", "entities\nx\n", "entities\r\nx\r\n", false},
+    {"trailing blank does not stop", "ENTITIES \nx\n", "ENTITIES \r\nx\r\n", false},
+    {"longer line does not stop", "ENTITIESX\nx\n", "ENTITIESX\r\nx\r\n", false},
+    {"prefix does not stop", "ENTITIE\nx\n", "ENTITIE\r\nx\r\n", false},
+    {"ENTITIES as last line without line end", "a\nENTITIES", "a\r\nENTITIES\r\n", true},
+    {"first of two ENTITIES lines", "ENTITIES\nENTITIES\n", "ENTITIES\r\n", true},
+    {"empty template", "", "", false},
+    {"a single line end", "\n", "\r\n", false},
+    {"bytes pass through", std::string("\x83\xC2\0z\n", 5), std::string("\x83\xC2\0z\r\n", 6), false},
+};
+
+TEST(TemplateCopy, CopiesLinesThroughTheFirstEntitiesLine)
+{
+    for (const CopyCase& c : kCopyCases) {
+        SCOPED_TRACE(c.name);
+        StringSink sink;
+        LineWriter out(sink);
+        EXPECT_EQ(copyTemplate(c.templateBytes, out), c.entitiesFound);
+        out.flush();
+        EXPECT_EQ(sink.text, c.copied);
+    }
+}
+
+TEST(TemplateCopy, ChunkBoundariesDoNotChangeTheCopy)
+{
+    for (const CopyCase& c : kCopyCases) {
+        SCOPED_TRACE(c.name);
+        StringSink sink;
+        LineWriter out(sink);
+        TemplateCopier copier(out);
+        for (const char byte : c.templateBytes) {
+            if (copier.feed(std::string_view(&byte, 1)))
+                break;
+        }
+        copier.finish();
+        out.flush();
+        EXPECT_EQ(sink.text, c.copied);
+        EXPECT_EQ(copier.entitiesFound(), c.entitiesFound);
+    }
+}
+
+TEST(TemplateCopy, CopiesALineLongerThanAnyBuffer)
+{
+    const std::string longLine(1'000'000, 'x');
+    StringSink sink;
+    LineWriter out(sink);
+    EXPECT_TRUE(copyTemplate(longLine + "\nENTITIES\n", out));
+    out.flush();
+    EXPECT_EQ(sink.text, longLine + "\r\nENTITIES\r\n");
+}
+
+} // namespace
+} // namespace quelix

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "conversion/convert.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quelix::test {
+
+// A fresh working directory with the shipped template in it, and the messages of the
+// runs made there.
+class ConversionRun : public ::testing::Test {
+protected:
+    ConversionRun()
+        : cwd_(dir_.path())
+    {
+        writeFile(dir_.path() / "PreData.txt", shippedTemplate());
+    }
+
+    const std::filesystem::path& dir() const { return dir_.path(); }
+
+    // The worked example, written as helix.dxf into the working directory.
+    ConvertRequest workedExample() const
+    {
+        ConvertRequest request;
+        request.directory = dir().string();
+        request.fileName = "helix";
+        request.diameter = "10";
+        request.pitch = "2";
+        return request;
+    }
+
+    bool run(const ConvertRequest& request)
+    {
+        messages.clear();
+        return convert(request, [this](const Message& message) {
+            messages.push_back(message.text);
+            if (message.kind == Message::Kind::Completion) {
+                EXPECT_EQ(message.text, "変換しました");
+            }
+        });
+    }
+
+    // Every name in a directory, so that a test can see that nothing was left behind.
+    static std::set<std::string> namesIn(const std::filesystem::path& directory)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    TempDir dir_;
+    ScopedWorkingDirectory cwd_;
+};
+
+} // namespace quelix::test
