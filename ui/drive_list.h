@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace quelix {
+
+// The drives a drawing can be written to: on Linux the root and the mounted disks and
+// removable media, by their mount points; the kernel's pseudo file systems and
+// read-only media are left out.
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    static QStringList writableDrives();
+    // Replaces the listed drives, keeping none selected as a change.
+    void setDrives(const QStringList& roots);
+    QString drive() const { return currentText(); }
+    // Selects the drive that holds `path`, without reporting a change.
+    void showDriveOf(const QString& path);
+
+signals:
+    // Another drive was chosen.
+    void driveChanged(const QString& root);
+};
+
+} // namespace quelix

@@ -1,0 +1,31 @@
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quelix {
+namespace {
+MessageBox::Interceptor& interceptor()
+{
+    static MessageBox::Interceptor instance;
+    return instance;
+}
+} // namespace
+
+void MessageBox::setInterceptor(Interceptor newInterceptor)
+{
+    interceptor() = std::move(newInterceptor);
+}
+
+void MessageBox::show(QWidget* parent, const QString& text)
+{
+    const QString title = QApplication::applicationDisplayName();
+    if (interceptor()) {
+        interceptor()(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace quelix
