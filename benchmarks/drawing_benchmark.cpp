@@ -1,6 +1,8 @@
 // Writing the largest drawing Quelix accepts (10,000 turns, 720,001 vertices) against a
-// plain buffered write of the same bytes, both into a file in the temporary directory.
+// plain buffered write of the same bytes, both into a file in the temporary directory;
+// and the memory that copying a template with an enormous line takes.
 #include "conversion/helix_drawing.h"
+#include "conversion/template_copy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,32 @@ void WriteLargestDrawing(benchmark::State& state)
 }
 // Registered first, so that the peak resident size it reports is its own.
 BENCHMARK(WriteLargestDrawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A template whose first line is 1 GiB long, without a line end: the copy streams it
+// through fixed buffers, so the resident size does not grow with it.
+void CopyTemplateWithAOneGibibyteLine(benchmark::State& state)
+{
+    constexpr off_t kLineLength = off_t{1} << 30;
+    const std::string path = (std::filesystem::temp_directory_path() / "quelix-benchmark-template.txt").string();
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::ftruncate(fd, kLineLength) != 0) // sparse: a line of NUL bytes, no disk used
+            state.SkipWithError("cannot create the template");
+        ::close(fd);
+    }
+    const long residentBefore = peakResidentKiB();
+    for (auto _ : state) {
+        CountingSink copied;
+        LineWriter out(copied);
+        TemplateFile templateFile(path);
+        if (!templateFile.copyTo(out) || !out.flush() || copied.count != kLineLength + 2)
+            state.SkipWithError("the copy went wrong");
+    }
+    state.SetBytesProcessed(state.iterations() * kLineLength);
+    state.counters["peak_rss_growth_KiB"] = static_cast<double>(peakResidentKiB() - residentBefore);
+    std::filesystem::remove(path);
+}
+BENCHMARK(CopyTemplateWithAOneGibibyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same lines, computed beforehand, written one by one through stdio's buffer.
 void PlainBufferedWriteOfTheSameBytes(benchmark::State& state)

@@ -7,54 +7,9 @@
 #include "conversion/template_copy.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quelix {
 namespace {
-
-// The template, opened at the start of a run and read in fixed-size chunks during
-// the copy, so that no line of it is ever held whole.
-class TemplateFile {
-public:
-    TemplateFile()
-        : fd_(::open(std::string(kTemplatePath).c_str(), O_RDONLY | O_CLOEXEC))
-    {
-    }
-    ~TemplateFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TemplateFile(const TemplateFile&) = delete;
-    TemplateFile& operator=(const TemplateFile&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-
-    // Copies through the ENTITIES line; false when the template could not be read.
-    bool copyTo(LineWriter& out)
-    {
-        TemplateCopier copier(out);
-        std::array<char, 64 * 1024> chunk{};
-        while (out.ok()) {
-            const ssize_t count = ::read(fd_, chunk.data(), chunk.size());
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                return false;
-            if (count == 0)
-                break;
-            if (copier.feed(std::string_view(chunk.data(), static_cast<std::size_t>(count))))
-                return true;
-        }
-        copier.finish();
-        return true;
-    }
-
-private:
-    int fd_;
-};
 
 struct Field {
     std::string_view caption;
@@ -74,7 +29,7 @@ bool convert(const ConvertRequest& request, const MessageSink& show)
     if (request.fileName.empty())
         refuse(messages::kFileNameMissing);
 
-    TemplateFile templateFile;
+    TemplateFile templateFile(kTemplatePath);
     if (!templateFile.isOpen())
         return refuse(messages::kTemplateMissing);
 

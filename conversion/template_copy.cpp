@@ -1,6 +1,10 @@
 #include "conversion/template_copy.h"
 
-#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 namespace quelix {
 namespace {
@@ -55,6 +59,33 @@ bool copyTemplate(std::string_view templateBytes, LineWriter& out)
     copier.feed(templateBytes);
     copier.finish();
     return copier.entitiesFound();
+}
+
+TemplateFile::TemplateFile(std::string_view path) : fd_(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+TemplateFile::~TemplateFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool TemplateFile::copyTo(LineWriter& out)
+{
+    TemplateCopier copier(out);
+    std::array<char, 64 * 1024> chunk{};
+    while (out.ok()) {
+        const ssize_t count = ::read(fd_, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        if (copier.feed(std::string_view(chunk.data(), static_cast<std::size_t>(count))))
+            return true;
+    }
+    copier.finish();
+    return true;
 }
 
 } // namespace quelix

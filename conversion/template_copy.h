@@ -40,4 +40,21 @@ private:
 // Copies an in-memory template; returns whether the ENTITIES line was found.
 bool copyTemplate(std::string_view templateBytes, LineWriter& out);
 
+// A template file, opened when it is made and read in fixed-size chunks during the
+// copy, so that no line of it is ever held whole.
+class TemplateFile {
+public:
+    explicit TemplateFile(std::string_view path);
+    ~TemplateFile();
+    TemplateFile(const TemplateFile&) = delete;
+    TemplateFile& operator=(const TemplateFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Copies through the ENTITIES line; false when the file could not be read.
+    bool copyTo(LineWriter& out);
+
+private:
+    int fd_;
+};
+
 } // namespace quelix
