@@ -71,7 +71,8 @@ void WriteLargestDrawing(benchmark::State& state)
         out.flush();
     }
     const long residentBefore = peakResidentKiB();
-    for (auto _ : state) {
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
         FileSink file(benchmarkFile());
         LineWriter out(file);
         writeHelixDrawing(out, layerName, kLargest);
@@ -97,7 +98,8 @@ void CopyTemplateWithAOneGibibyteLine(benchmark::State& state)
         ::close(fd);
     }
     const long residentBefore = peakResidentKiB();
-    for (auto _ : state) {
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
         CountingSink copied;
         LineWriter out(copied);
         TemplateFile templateFile(path);
@@ -121,16 +123,20 @@ void PlainBufferedWriteOfTheSameBytes(benchmark::State& state)
     }
     std::vector<std::string_view> lines;
     const std::string_view text = drawing.text;
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+    for (std::size_t start = 0, end = text.find("\r\n"); end != std::string_view::npos;
+         start = end + 2, end = text.find("\r\n", start))
         lines.push_back(text.substr(start, end - start));
 
-    for (auto _ : state) {
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
         std::FILE* file = std::fopen(benchmarkFile().c_str(), "wb");
+        bool written = file != nullptr;
         for (const std::string_view line : lines) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fwrite("\r\n", 1, 2, file);
+            written = written && std::fwrite(line.data(), 1, line.size(), file) == line.size()
+                && std::fwrite("\r\n", 1, 2, file) == 2;
         }
-        std::fclose(file);
+        if (file == nullptr || std::fclose(file) != 0 || !written)
+            state.SkipWithError("cannot write the benchmark file");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     std::filesystem::remove(benchmarkFile());

@@ -63,7 +63,7 @@ public:
 private:
     void send(std::string_view bytes);
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
     ByteSink& sink_;
     std::array<char, kBufferSize> buffer_{};
     std::size_t used_ = 0;

@@ -72,7 +72,7 @@ TemplateFile::~TemplateFile()
 bool TemplateFile::copyTo(LineWriter& out)
 {
     TemplateCopier copier(out);
-    std::array<char, 64 * 1024> chunk{};
+    std::array<char, std::size_t{64} * 1024> chunk{};
     while (out.ok()) {
         const ssize_t count = ::read(fd_, chunk.data(), chunk.size());
         if (count < 0 && errno == EINTR)

@@ -1,5 +1,6 @@
-// The number rule against a reference reading: a regular expression finds the number
-// at the start of the text and strtod reads it in the C locale.
+// The number rule against a reference reading by strtod in the C locale, which reads
+// the same decimal numbers but also skips other white space and reads hexadecimal,
+// "inf" and "nan"; the reference turns those away first.
 #include "conversion/number_rule.h"
 
 #include <cerrno>
@@ -8,22 +9,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
-#include <regex>
 #include <string>
 
 namespace {
 
 double referenceReading(const std::string& text, bool& overflow)
 {
-    static const std::regex number(R"(^[ \t]*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))");
     static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
-    std::smatch match;
     overflow = false;
-    if (!std::regex_search(text, match, number))
+    std::size_t pos = text.find_first_not_of(" \t");
+    if (pos == std::string::npos)
         return 0;
-    const std::string prefix = match[1].str();
+    const bool negative = text[pos] == '-';
+    const std::size_t afterSign = text[pos] == '+' || text[pos] == '-' ? pos + 1 : pos;
+    const auto at = [&text](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const bool digit = at(afterSign) >= '0' && at(afterSign) <= '9';
+    const bool pointDigit = at(afterSign) == '.' && at(afterSign + 1) >= '0' && at(afterSign + 1) <= '9';
+    if (!digit && !pointDigit)
+        return 0;
+    if (at(afterSign) == '0' && (at(afterSign + 1) == 'x' || at(afterSign + 1) == 'X'))
+        return negative ? -0.0 : 0.0; // the number is the 0 before the x
     errno = 0;
-    const double value = ::strtod_l(prefix.c_str(), nullptr, cLocale);
+    const double value = ::strtod_l(text.c_str() + pos, nullptr, cLocale);
     overflow = errno == ERANGE && std::isinf(value);
     return value;
 }

@@ -6,7 +6,7 @@
 namespace quelix {
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kIndentPerLevel = 2;
+constexpr qsizetype kIndentPerLevel = 2;
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent)
@@ -39,7 +39,7 @@ void DirectoryList::refresh()
         if (dir.isRoot() || !dir.cdUp())
             break;
     }
-    int level = 0;
+    qsizetype level = 0;
     for (const QString& ancestor : chain) {
         const QString name = level == 0 ? ancestor : QDir(ancestor).dirName();
         auto* item = new QListWidgetItem(openIcon, QString(level * kIndentPerLevel, ' ') + name, this);

@@ -28,6 +28,7 @@ protected:
     {
         args.insert(args.begin(), "quelix-convert");
         std::vector<const char*> argv;
+        argv.reserve(args.size());
         for (const auto& arg : args)
             argv.push_back(arg.c_str());
         std::ostringstream out;
@@ -128,7 +129,7 @@ TEST_F(ConvertCommand, RunsAsARealProcess)
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
-    for (int c; (c = std::fgetc(pipe)) != EOF;)
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
         out.push_back(static_cast<char>(c));
     const int status = ::pclose(pipe);
 

@@ -98,12 +98,10 @@ TEST_F(Convert, LabelsShowTheNumbersAsRead)
     std::vector<std::string> labels;
     for (const auto& text : drawing.texts)
         labels.push_back(text.text);
+    const std::string delta = "\x83\xC2"; // δ in Shift-JIS
     EXPECT_EQ(labels,
-        (std::vector<std::string>{"Diameter=12", "Pitch=2.5", "N=0.3", "Direction=Left",
-            "\x83\xC2"
-            "D=-0.5",
-            "\x83\xC2"
-            "P=0"}));
+        (std::vector<std::string>{
+            "Diameter=12", "Pitch=2.5", "N=0.3", "Direction=Left", delta + "D=-0.5", delta + "P=0"}));
     EXPECT_EQ(drawing.polylines.at(0).vertices.size(), 22u); // 108 degrees
 }
 

@@ -21,6 +21,7 @@ using Messages = std::vector<std::string>;
 constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier drawing)\r\n";
 
 class Failure : public test::ConversionRun {
+public:
 protected:
     // Runs the worked example into `directory`, where helix.dxf may hold an earlier
     // drawing; expects the run to fail with `message` and to change nothing there.
@@ -49,12 +50,6 @@ protected:
             return false;
         mounts_.push_back(at);
         return true;
-    }
-
-    ~Failure() override
-    {
-        for (const auto& at : mounts_)
-            ::umount2(at.c_str(), MNT_DETACH);
     }
 
 private:

@@ -28,8 +28,10 @@ std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
         lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
     EXPECT_EQ(start, text.size()) << "text after the last CR LF";
     return lines;
 }
@@ -90,11 +92,8 @@ TEST(HelixDrawing, ARealReaderSeesEveryEntityOfTheWorkedExample)
     EXPECT_DOUBLE_EQ(vertices[72].z, 2);
 
     ASSERT_EQ(drawing.texts.size(), 6u);
-    const std::string labels[] = {"Diameter=10", "Pitch=2", "N=1", "Direction=Right",
-        "\x83\xC2"
-        "D=0",
-        "\x83\xC2"
-        "P=0"};
+    const std::string delta = "\x83\xC2"; // δ in Shift-JIS
+    const std::string labels[] = {"Diameter=10", "Pitch=2", "N=1", "Direction=Right", delta + "D=0", delta + "P=0"};
     const double baselines[] = {13.2, 12, 10.8, 9.6, 8.4, 7.2};
     for (std::size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(labels[k]);

@@ -96,7 +96,7 @@ TEST(NumberRule, APeriodIsTheDecimalSeparatorWhateverTheLocale)
 
     const double dotted = readFieldNumber("2.5").value;
     const double commaed = readFieldNumber("2,5").value;
-    std::setlocale(LC_ALL, "C");
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     EXPECT_EQ(dotted, 2.5);
     EXPECT_EQ(commaed, 2);
 }
