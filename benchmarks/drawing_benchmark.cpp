@@ -37,12 +37,27 @@ public:
     FileSink& operator=(const FileSink&) = delete;
     bool write(std::string_view bytes) override
     {
-        return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
     }
 
 private:
     int fd_;
 };
+
+std::string largestDrawing()
+{
+    StringSink drawing;
+    LineWriter out(drawing);
+    writeHelixDrawing(out, layerName, kLargest);
+    out.flush();
+    return drawing.text;
+}
 
 long peakResidentKiB()
 {
@@ -115,14 +130,9 @@ BENCHMARK(CopyTemplateWithAOneGibibyteLine)->Unit(benchmark::kMillisecond)->Iter
 // The same lines, computed beforehand, written one by one through stdio's buffer.
 void PlainBufferedWriteOfTheSameBytes(benchmark::State& state)
 {
-    StringSink drawing;
-    {
-        LineWriter out(drawing);
-        writeHelixDrawing(out, layerName, kLargest);
-        out.flush();
-    }
+    const std::string drawing = largestDrawing();
     std::vector<std::string_view> lines;
-    const std::string_view text = drawing.text;
+    const std::string_view text = drawing;
     for (std::size_t start = 0, end = text.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = text.find("\r\n", start))
         lines.push_back(text.substr(start, end - start));
@@ -142,6 +152,21 @@ void PlainBufferedWriteOfTheSameBytes(benchmark::State& state)
     std::filesystem::remove(benchmarkFile());
 }
 BENCHMARK(PlainBufferedWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor: the whole drawing, computed beforehand, in one write.
+void OneWriteOfTheSameBytes(benchmark::State& state)
+{
+    const std::string drawing = largestDrawing();
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        FileSink file(benchmarkFile());
+        if (!file.write(drawing))
+            state.SkipWithError("cannot write the benchmark file");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(drawing.size()));
+    std::filesystem::remove(benchmarkFile());
+}
+BENCHMARK(OneWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
