@@ -38,7 +38,7 @@ bool isKnownRefusal(const std::string& text)
 {
     using namespace quelix::messages;
     for (const std::string_view fixed : {kFileNameMissing, kTemplateMissing, kTemplateUnreadable, kDiameterMissing,
-                                         kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
+             kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
         if (text == fixed)
             return true;
     }
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double angle = std::nearbyint(360 * turns.value);
     const std::size_t expectedVertices = angle < 0 ? 0 : static_cast<std::size_t>(angle) / 5 + 1;
     const quelix::test::DxfDrawing drawing = quelix::test::readDxf(created.front());
-    if (drawing.polylines.size() != 1 || drawing.polylines.front().vertices.size() != expectedVertices ||
-        drawing.texts.size() != 6)
+    if (drawing.polylines.size() != 1 || drawing.polylines.front().vertices.size() != expectedVertices
+        || drawing.texts.size() != 6)
         std::abort();
     fs::remove(created.front());
     return 0;
