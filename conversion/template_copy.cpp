@@ -61,7 +61,10 @@ bool copyTemplate(std::string_view templateBytes, LineWriter& out)
     return copier.entitiesFound();
 }
 
-TemplateFile::TemplateFile(std::string_view path) : fd_(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+TemplateFile::TemplateFile(std::string_view path)
+    : fd_(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC))
+{
+}
 
 TemplateFile::~TemplateFile()
 {
