@@ -28,7 +28,6 @@ inline constexpr double PI_LITERAL = 3.14159265358979;
 
 // The largest angle drawn: 10,000 turns, 720,001 vertices.
 inline constexpr std::int32_t kMaxDrawnAngle = 3'600'000;
-inline constexpr double kMaxTurns = kMaxDrawnAngle / 360.0;
 
 // The angle of the last vertex: 360 × N rounded half to even. Any negative count
 // draws no vertex, so those far below zero come back as -1; `withinLimit` is false

@@ -56,7 +56,6 @@ public:
 
     // Sends what is buffered; false when the sink failed at any point.
     bool flush();
-    bool sinkFailed() const { return sinkFailed_; }
     bool nonFiniteWritten() const { return nonFiniteWritten_; }
     bool ok() const { return !sinkFailed_ && !nonFiniteWritten_; }
 

@@ -23,7 +23,6 @@ void DirectoryList::setPath(const QString& path)
         return;
     path_ = cleaned;
     refresh();
-    emit pathChanged(path_);
 }
 
 void DirectoryList::refresh()

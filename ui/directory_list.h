@@ -17,9 +17,6 @@ public:
     QString path() const { return path_; }
     void setPath(const QString& path);
 
-signals:
-    void pathChanged(const QString& path);
-
 private:
     void refresh();
 

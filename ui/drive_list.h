@@ -14,9 +14,8 @@ public:
     explicit DriveList(QWidget* parent = nullptr);
 
     static QStringList writableDrives();
-    // Replaces the listed drives, keeping none selected as a change.
+    // Replaces the listed drives; this is not reported as a change of drive.
     void setDrives(const QStringList& roots);
-    QString drive() const { return currentText(); }
     // Selects the drive that holds `path`, without reporting a change.
     void showDriveOf(const QString& path);
 

@@ -44,8 +44,7 @@ TEST_F(ConvertCommand, WritesTheSameDrawingAsTheWindowWould)
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "変換しました\n");
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(
-        test::readFile(dir() / "helix.dxf"), test::readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf"));
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
 }
 
 TEST_F(ConvertCommand, PassesEveryOptionThrough)
@@ -136,8 +135,7 @@ TEST_F(ConvertCommand, RunsAsARealProcess)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(out, "変換しました\n");
     EXPECT_EQ(test::readFile(dir() / "stderr.txt"), "");
-    EXPECT_EQ(
-        test::readFile(dir() / "helix.dxf"), test::readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf"));
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
 }
 
 } // namespace

@@ -22,8 +22,7 @@ TEST_F(Convert, WritesTheWorkedExample)
 {
     EXPECT_TRUE(run(workedExample()));
     EXPECT_EQ(messages, Messages{"変換しました"});
-    EXPECT_EQ(
-        test::readFile(dir() / "helix.dxf"), test::readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf"));
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
 }
 

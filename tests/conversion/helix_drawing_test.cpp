@@ -47,7 +47,7 @@ DxfDrawing readBack(const HelixParameters& parameters)
 // The worked example, with every number computed independently from the formulas.
 TEST(HelixDrawing, WorkedExampleMatchesTheReferenceDrawingLineByLine)
 {
-    const std::string reference = test::readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf");
+    const std::string reference = test::referenceDrawing();
     const std::string written = test::shippedTemplate() + drawingFor({10, 2, 1, 0, 0, WindingDirection::Right});
 
     const auto expected = linesOf(reference);

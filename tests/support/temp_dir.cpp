@@ -64,4 +64,9 @@ std::string shippedTemplate()
     return readFile(QUELIX_SHIPPED_TEMPLATE);
 }
 
+std::string referenceDrawing()
+{
+    return readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf");
+}
+
 } // namespace quelix::test

@@ -37,5 +37,8 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The template that ships with the program.
 std::string shippedTemplate();
+// The worked example (diameter 10, pitch 2) on the shipped template, computed
+// independently from the formulas.
+std::string referenceDrawing();
 
 } // namespace quelix::test
