@@ -54,7 +54,7 @@ std::string largestDrawing()
 {
     StringSink drawing;
     LineWriter out(drawing);
-    writeHelixDrawing(out, layerName, kLargest);
+    writeHelixDrawing(out, kLayerName, kLargest);
     out.flush();
     return drawing.text;
 }
@@ -82,7 +82,7 @@ void WriteLargestDrawing(benchmark::State& state)
     CountingSink counted;
     {
         LineWriter out(counted);
-        writeHelixDrawing(out, layerName, kLargest);
+        writeHelixDrawing(out, kLayerName, kLargest);
         out.flush();
     }
     const long residentBefore = peakResidentKiB();
@@ -90,7 +90,7 @@ void WriteLargestDrawing(benchmark::State& state)
         static_cast<void>(iteration);
         FileSink file(benchmarkFile());
         LineWriter out(file);
-        writeHelixDrawing(out, layerName, kLargest);
+        writeHelixDrawing(out, kLayerName, kLargest);
         if (!out.flush())
             state.SkipWithError("cannot write the benchmark file");
     }
@@ -117,8 +117,10 @@ void CopyTemplateWithAOneGibibyteLine(benchmark::State& state)
         static_cast<void>(iteration);
         CountingSink copied;
         LineWriter out(copied);
-        TemplateFile templateFile(path);
-        if (!templateFile.copyTo(out) || !out.flush() || copied.count != kLineLength + 2)
+        TemplateOpenError openError = TemplateOpenError::None;
+        const auto reader = openTemplateReader(path, openError);
+        if (!reader || copyTemplate(*reader, out) == TemplateCopyResult::ReadFailed || !out.flush()
+            || copied.count != kLineLength + 2)
             state.SkipWithError("the copy went wrong");
     }
     state.SetBytesProcessed(state.iterations() * kLineLength);

@@ -51,11 +51,11 @@ int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std:
     if (left)
         request.direction = WindingDirection::Left;
 
-    const bool written = convert(request, [&out, &err](const Message& message) {
+    const ConvertResult result = convert(request, [&out, &err](const Message& message) {
         std::ostream& stream = message.kind == Message::Kind::Completion ? out : err;
         stream << message.text << std::endl;
     });
-    return written ? kExitWritten : kExitRefused;
+    return result.written ? kExitWritten : kExitRefused;
 }
 
 } // namespace quelix

@@ -5,8 +5,10 @@
 #include "conversion/output_path.h"
 #include "conversion/replacement_file.h"
 #include "conversion/template_copy.h"
+#include "conversion/template_reader.h"
 
 #include <array>
+#include <string>
 
 namespace quelix {
 namespace {
@@ -18,62 +20,76 @@ struct Field {
 
 } // namespace
 
-bool convert(const ConvertRequest& request, const MessageSink& show)
+ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
-    const auto refuse = [&show](std::string_view text) {
-        show({Message::Kind::Refusal, std::string(text)});
-        return false;
+    ConvertResult result;
+    const auto tell = [&](Message::Kind kind, std::string text) {
+        result.messages.push_back({kind, std::move(text)});
+        if (show)
+            show(result.messages.back());
+    };
+    const auto refuse = [&](std::string text) {
+        tell(Message::Kind::Refusal, std::move(text));
+        return result;
     };
 
-    const std::string outputPath = fn(request.directory, request.fileName);
+    result.outputPath = outputPath(request.directory, request.fileName);
     if (request.fileName.empty())
-        refuse(messages::kFileNameMissing);
+        tell(Message::Kind::Refusal, std::string(messages::kFileNameMissing));
 
-    TemplateFile templateFile(kTemplatePath);
-    if (!templateFile.isOpen())
-        return refuse(messages::kTemplateMissing);
+    TemplateOpenError templateError = TemplateOpenError::None;
+    const auto templateReader = openTemplateReader(std::string(kTemplatePath), templateError);
+    if (!templateReader)
+        return refuse(std::string(messages::kTemplateMissing));
 
-    const std::array<Field, 5> fields = {{
-        {"直径", readFieldNumber(request.diameter)},
-        {"ピッチ", readFieldNumber(request.pitch)},
-        {"巻数", readFieldNumber(request.turns)},
-        {"径増分", readFieldNumber(request.diameterIncrement)},
-        {"ピッチ増分", readFieldNumber(request.pitchIncrement)},
-    }};
-    const HelixParameters parameters{fields[0].number.value, fields[1].number.value, fields[2].number.value,
-        fields[3].number.value, fields[4].number.value, request.direction};
+    const Field diameter{"直径", readFieldNumber(request.diameter)};
+    const Field pitch{"ピッチ", readFieldNumber(request.pitch)};
+    const Field turns{"巻数", readFieldNumber(request.turns)};
+    const Field diameterIncrement{"径増分", readFieldNumber(request.diameterIncrement)};
+    const Field pitchIncrement{"ピッチ増分", readFieldNumber(request.pitchIncrement)};
+    const HelixParameters parameters{
+        .diameter = diameter.number.value,
+        .pitch = pitch.number.value,
+        .turns = turns.number.value,
+        .diameterIncrement = diameterIncrement.number.value,
+        .pitchIncrement = pitchIncrement.number.value,
+        .direction = request.direction,
+    };
 
     if (parameters.diameter == 0)
-        return refuse(messages::kDiameterMissing);
+        return refuse(std::string(messages::kDiameterMissing));
     if (parameters.pitch == 0)
-        return refuse(messages::kPitchMissing);
-    for (const Field& field : fields) {
-        if (!field.number.fits)
-            return refuse(messages::valueTooLarge(field.caption));
+        return refuse(std::string(messages::kPitchMissing));
+    for (const Field* field : {&diameter, &pitch, &turns, &diameterIncrement, &pitchIncrement}) {
+        if (!field->number.fits)
+            return refuse(messages::valueTooLarge(field->caption));
     }
     if (!finalAngle(parameters.turns).withinLimit)
-        return refuse(messages::kTooManyTurns);
-    if (outputPath.empty())
-        return false;
+        return refuse(std::string(messages::kTooManyTurns));
+    // The missing name has been told already; there is nothing to add.
+    if (result.outputPath.empty())
+        return result;
 
-    ReplacementFile file(outputPath);
-    if (!file.open())
-        return refuse(messages::cannotWrite(outputPath, file.errorNumber()));
-    LineWriter out(file);
-    if (!templateFile.copyTo(out)) {
-        file.discard();
-        return refuse(messages::kTemplateUnreadable);
+    const auto file = makeReplacementFile(result.outputPath);
+    if (!file->open())
+        return refuse(messages::cannotWrite(result.outputPath, file->error()));
+    LineWriter out(*file);
+    const TemplateCopyResult copied = copyTemplate(*templateReader, out);
+    if (copied == TemplateCopyResult::ReadFailed) {
+        file->discard();
+        return refuse(std::string(messages::kTemplateUnreadable));
     }
-    writeHelixDrawing(out, layerName, parameters);
+    writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {
-        file.discard();
-        return refuse(messages::kCoordinatesTooLarge);
+        file->discard();
+        return refuse(std::string(messages::kCoordinatesTooLarge));
     }
-    if (!out.flush() || !file.commit())
-        return refuse(messages::cannotWrite(outputPath, file.errorNumber()));
+    if (!out.flush() || !file->commit())
+        return refuse(messages::cannotWrite(result.outputPath, file->error()));
 
-    show({Message::Kind::Completion, std::string(messages::kConverted)});
-    return true;
+    result.written = true;
+    tell(Message::Kind::Completion, std::string(messages::kConverted));
+    return result;
 }
 
 } // namespace quelix

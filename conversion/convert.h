@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelix {
 
@@ -33,10 +34,17 @@ struct Message {
 // Shows one message and returns once the user has seen it.
 using MessageSink = std::function<void(const Message&)>;
 
+// What a run did.
+struct ConvertResult {
+    bool written = false; // when false, no file was changed
+    std::string outputPath; // the drawing's path; empty when no name was typed
+    std::vector<Message> messages; // every message of the run, in the order shown
+};
+
 // One Convert run: composes the output path, checks the template and the fields in
 // their fixed order, and writes the template's lines through ENTITIES followed by the
-// helix drawing. Every refusal, and the completion, goes to `show` in order. Returns
-// whether the drawing was written; when it was not, no file was changed.
-bool convert(const ConvertRequest& request, const MessageSink& show);
+// helix drawing. Each message goes to `show` as it comes, so that a window can show it
+// before the run goes on, and is kept in the result.
+ConvertResult convert(const ConvertRequest& request, const MessageSink& show = {});
 
 } // namespace quelix

@@ -33,7 +33,7 @@ void writeGroup(LineWriter& out, std::string_view code, double value)
 void writeVertex(LineWriter& out, std::string_view layer, const HelixParameters& p, std::int32_t angleDegrees)
 {
     const double i = angleDegrees;
-    const double theta = static_cast<double>(2 * angleDegrees) * PI_LITERAL / 360;
+    const double theta = static_cast<double>(2 * angleDegrees) * kPiLiteral / 360;
     const double s = p.diameter + ((p.diameterIncrement * i) / 360);
     const double x = (s / 2) * std::cos(theta);
     const double y = p.direction == WindingDirection::Right ? (s / 2) * std::sin(theta) : ((-s) / 2) * std::sin(theta);

@@ -20,11 +20,11 @@ struct HelixParameters {
 };
 
 // The layer of every geometry record.
-inline constexpr std::string_view layerName = "0";
+inline constexpr std::string_view kLayerName = "0";
 
 // π as fifteen significant digits, a little below the double nearest to π. Drawings
 // have always been computed with it; the true π would move every vertex in its last bits.
-inline constexpr double PI_LITERAL = 3.14159265358979;
+inline constexpr double kPiLiteral = 3.14159265358979;
 
 // The largest angle drawn: 10,000 turns, 720,001 vertices.
 inline constexpr std::int32_t kMaxDrawnAngle = 3'600'000;

@@ -1,31 +1,28 @@
 #include "conversion/messages.h"
 
-#include <cerrno>
-
 namespace quelix::messages {
 namespace {
 
-std::string_view reasonFor(int errorNumber)
+std::string_view reasonFor(FileError error)
 {
-    switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
+    switch (error) {
+    case FileError::MissingFolder:
         return "フォルダが存在しないため、";
-    case EACCES:
-    case EPERM:
+    case FileError::NoPermission:
         return "書き込む権限がないため、";
-    case EISDIR:
+    case FileError::FolderOfThatName:
         return "同じ名前のフォルダがあるため、";
-    case ENOSPC:
-    case EDQUOT:
+    case FileError::DiskFull:
         return "ディスクの空き容量が足りないため、";
-    case EROFS:
+    case FileError::ReadOnlyDrive:
         return "読み取り専用のドライブのため、";
-    case ENAMETOOLONG:
+    case FileError::NameTooLong:
         return "ファイル名が長すぎるため、";
-    default:
-        return {};
+    case FileError::None:
+    case FileError::Other:
+        break;
     }
+    return {};
 }
 
 } // namespace
@@ -35,9 +32,9 @@ std::string valueTooLarge(std::string_view fieldCaption)
     return std::string(fieldCaption) + "の値が大きすぎます。";
 }
 
-std::string cannotWrite(std::string_view path, int errorNumber)
+std::string cannotWrite(std::string_view path, FileError error)
 {
-    std::string text(reasonFor(errorNumber));
+    std::string text(reasonFor(error));
     text.append("ファイル「").append(path).append("」に書き込めません。");
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/replacement_file.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,7 @@ inline constexpr std::string_view kConverted = "変換しました";
 // "<field caption>の値が大きすぎます。" for a number beyond the range of a double.
 std::string valueTooLarge(std::string_view fieldCaption);
 
-// Names the file and, where the system said why, the reason in words a user knows.
-std::string cannotWrite(std::string_view path, int errorNumber);
+// Names the file and, where there is one, the reason in words a user knows.
+std::string cannotWrite(std::string_view path, FileError error);
 
 } // namespace quelix::messages

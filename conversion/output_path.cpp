@@ -2,7 +2,7 @@
 
 namespace quelix {
 
-std::string fn(std::string_view directory, std::string_view typedName, char separator)
+std::string outputPath(std::string_view directory, std::string_view typedName, char separator)
 {
     if (typedName.empty())
         return {};

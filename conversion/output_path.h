@@ -14,6 +14,6 @@ inline constexpr char kPathSeparator = '/';
 // The path of the drawing to write: the directory (one trailing separator dropped),
 // the separator, the typed name cut at its first ".", and ".dxf". Anything else in the
 // name passes through as typed. Empty when the name is empty; a name of blanks is not.
-std::string fn(std::string_view directory, std::string_view typedName, char separator = kPathSeparator);
+std::string outputPath(std::string_view directory, std::string_view typedName, char separator = kPathSeparator);
 
 } // namespace quelix

@@ -2,42 +2,40 @@
 
 #include "conversion/line_writer.h"
 
+#include <memory>
 #include <string>
-#include <string_view>
 
 namespace quelix {
 
-// A new file that takes the place of its target only once it is complete: the bytes go
-// to a temporary file beside the target, which is flushed to disk and renamed over the
-// target on commit. Until then a file of that name keeps every byte it had, and a
-// temporary file that is not committed is removed.
-class ReplacementFile final : public ByteSink {
-public:
-    explicit ReplacementFile(std::string targetPath)
-        : target_(std::move(targetPath))
-    {
-    }
-    ~ReplacementFile() override;
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
+// Why a drawing could not be written. Each platform maps its own error codes onto
+// these, so that a refusal reads the same everywhere.
+enum class FileError {
+    None,
+    MissingFolder,
+    NoPermission,
+    FolderOfThatName,
+    DiskFull,
+    ReadOnlyDrive,
+    NameTooLong,
+    Other, // nothing a user could act on: the message names only the file
+};
 
+// A new file that takes the place of its target only once it is complete: the bytes go
+// to a temporary file beside the target, which is flushed to disk and put over the
+// target on commit. Until then a file of that name keeps every byte it had, and a
+// temporary file that is not committed is removed, at the latest when this is destroyed.
+class ReplacementFile : public ByteSink {
+public:
     // Creates the temporary file. Refuses a target that is a directory or a file that
     // may not be written, as writing it in place would.
-    bool open();
-    bool write(std::string_view bytes) override;
-    bool commit();
-    void discard();
-
-    // The errno of the first failure, 0 when there was none.
-    int errorNumber() const { return error_; }
-
-private:
-    bool fail(int errorNumber);
-
-    std::string target_;
-    std::string temporary_;
-    int fd_ = -1;
-    int error_ = 0;
+    virtual bool open() = 0;
+    virtual bool commit() = 0;
+    virtual void discard() = 0;
+    // The first failure, None while there was none.
+    virtual FileError error() const = 0;
 };
+
+// This platform's replacement file for `targetPath` (UTF-8 on every platform).
+std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath);
 
 } // namespace quelix

@@ -1,10 +1,7 @@
 #include "conversion/template_copy.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace quelix {
 namespace {
@@ -61,34 +58,21 @@ bool copyTemplate(std::string_view templateBytes, LineWriter& out)
     return copier.entitiesFound();
 }
 
-TemplateFile::TemplateFile(std::string_view path)
-    : fd_(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC))
-{
-}
-
-TemplateFile::~TemplateFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-bool TemplateFile::copyTo(LineWriter& out)
+TemplateCopyResult copyTemplate(TemplateReader& reader, LineWriter& out)
 {
     TemplateCopier copier(out);
     std::array<char, std::size_t{64} * 1024> chunk{};
     while (out.ok()) {
-        const ssize_t count = ::read(fd_, chunk.data(), chunk.size());
-        if (count < 0 && errno == EINTR)
-            continue;
+        const std::ptrdiff_t count = reader.read(chunk);
         if (count < 0)
-            return false;
+            return TemplateCopyResult::ReadFailed;
         if (count == 0)
             break;
         if (copier.feed(std::string_view(chunk.data(), static_cast<std::size_t>(count))))
-            return true;
+            return TemplateCopyResult::EntitiesCopied;
     }
     copier.finish();
-    return true;
+    return copier.entitiesFound() ? TemplateCopyResult::EntitiesCopied : TemplateCopyResult::NoEntitiesLine;
 }
 
 } // namespace quelix

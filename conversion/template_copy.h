@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/line_writer.h"
+#include "conversion/template_reader.h"
 
 #include <cstddef>
 #include <string>
@@ -40,21 +41,10 @@ private:
 // Copies an in-memory template; returns whether the ENTITIES line was found.
 bool copyTemplate(std::string_view templateBytes, LineWriter& out);
 
-// A template file, opened when it is made and read in fixed-size chunks during the
-// copy, so that no line of it is ever held whole.
-class TemplateFile {
-public:
-    explicit TemplateFile(std::string_view path);
-    ~TemplateFile();
-    TemplateFile(const TemplateFile&) = delete;
-    TemplateFile& operator=(const TemplateFile&) = delete;
+enum class TemplateCopyResult { EntitiesCopied, NoEntitiesLine, ReadFailed };
 
-    bool isOpen() const { return fd_ >= 0; }
-    // Copies through the ENTITIES line; false when the file could not be read.
-    bool copyTo(LineWriter& out);
-
-private:
-    int fd_;
-};
+// Copies a template from `reader` through its ENTITIES line in fixed-size chunks, so
+// that no line of it is ever held whole.
+TemplateCopyResult copyTemplate(TemplateReader& reader, LineWriter& out);
 
 } // namespace quelix

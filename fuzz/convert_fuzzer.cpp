@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.direction = data[0] % 2 == 0 ? quelix::WindingDirection::Right : quelix::WindingDirection::Left;
 
     std::vector<quelix::Message> shown;
-    const bool written = quelix::convert(request, [&shown](const quelix::Message& m) { shown.push_back(m); });
+    const bool written = quelix::convert(request, [&shown](const quelix::Message& m) { shown.push_back(m); }).written;
 
     std::vector<fs::path> created;
     for (const auto& entry : fs::directory_iterator(dir)) {

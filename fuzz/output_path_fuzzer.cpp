@@ -9,7 +9,7 @@ namespace {
 
 void check(std::string_view directory, std::string_view name, char separator)
 {
-    const std::string path = quelix::fn(directory, name, separator);
+    const std::string path = quelix::outputPath(directory, name, separator);
     if (path.empty() != name.empty())
         std::abort();
     if (name.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "conversion/convert.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -17,40 +18,64 @@ class DriveList;
 // The program's one window: five parameter fields, the winding direction, the output
 // drive, directory and file name, and the Convert and Exit buttons. Its handlers read
 // the controls and hand them to the conversion; they hold no logic of it.
+//
+// Each control keeps the name the form gives it as its Qt object name, so that tests
+// and tools find it; the code names it by role:
+//
+//   Form name  Role                         Member
+//   Drive1     drive of the output folder   driveList_
+//   Dir1       output folder                directoryList_
+//   Label2     caption of the file name     fileNameCaption_
+//   Text10     output file name             fileNameEdit_
+//   Label1     caption "直径"               diameterCaption_
+//   Text1      diameter D                   diameterEdit_
+//   Label3     caption "ピッチ"             pitchCaption_
+//   Text2      pitch P                      pitchEdit_
+//   Label4     caption "巻数"               turnsCaption_
+//   Text3      number of turns N            turnsEdit_
+//   Frame1     winding direction            directionFrame_
+//   Option1    right-handed                 rightHandedOption_
+//   Option2    left-handed                  leftHandedOption_
+//   Label5     caption "径増分"             diameterIncrementCaption_
+//   Text4      diameter increment per turn  diameterIncrementEdit_
+//   Label6     caption "ピッチ増分"         pitchIncrementCaption_
+//   Text5      pitch increment per turn     pitchIncrementEdit_
+//   Command1   Convert                      convertButton_
+//   Command2   Exit                         exitButton_
 class Quelix : public QWidget {
     Q_OBJECT
 public:
     explicit Quelix(QWidget* parent = nullptr);
 
-    // Where the last run wrote, or would have written; empty before the first run.
-    QString outputPath() const { return outputPath_; }
+    // What the last Convert run did; empty before the first run.
+    const ConvertResult& lastRun() const { return lastRun_; }
 
 private:
-    void command1Click();
-    void command2Click();
-    void drive1Change(const QString& root);
+    void convertClicked();
+    void exitClicked();
+    void driveChanged(const QString& root);
 
-    QLabel* label1_;
-    QLabel* label2_;
-    QLabel* label3_;
-    QLabel* label4_;
-    QLabel* label5_;
-    QLabel* label6_;
-    QLineEdit* text1_;
-    QLineEdit* text2_;
-    QLineEdit* text3_;
-    QLineEdit* text4_;
-    QLineEdit* text5_;
-    QLineEdit* text10_;
-    QGroupBox* frame1_;
-    QRadioButton* option1_;
-    QRadioButton* option2_;
-    QPushButton* command1_;
-    QPushButton* command2_;
-    DriveList* drive1_;
-    DirectoryList* dir1_;
+    DriveList* driveList_;
+    DirectoryList* directoryList_;
+    QLabel* fileNameCaption_;
+    QLineEdit* fileNameEdit_;
+    QLabel* diameterCaption_;
+    QLineEdit* diameterEdit_;
+    QLabel* pitchCaption_;
+    QLineEdit* pitchEdit_;
+    QLabel* turnsCaption_;
+    QLineEdit* turnsEdit_;
+    QGroupBox* directionFrame_;
+    QRadioButton* rightHandedOption_;
+    QRadioButton* leftHandedOption_;
+    QLabel* diameterIncrementCaption_;
+    QLineEdit* diameterIncrementEdit_;
+    QLabel* pitchIncrementCaption_;
+    QLineEdit* pitchIncrementEdit_;
+    QPushButton* convertButton_;
+    QPushButton* exitButton_;
 
-    QString outputPath_;
+    ConvertResult lastRun_;
 };
 
 } // namespace quelix

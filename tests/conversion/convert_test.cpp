@@ -22,6 +22,7 @@ TEST_F(Convert, WritesTheWorkedExample)
 {
     EXPECT_TRUE(run(workedExample()));
     EXPECT_EQ(messages, Messages{"変換しました"});
+    EXPECT_EQ(result.outputPath, (dir() / "helix.dxf").string());
     EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
 }
@@ -76,6 +77,7 @@ TEST_F(Convert, ChecksRunInTheirFixedOrderAndARefusedRunWritesNothing)
         c.edit(request);
         EXPECT_FALSE(run(request));
         EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(result.outputPath, request.fileName.empty() ? "" : (dir() / "helix.dxf").string());
         EXPECT_FALSE(fs::exists(dir() / "helix.dxf"));
         EXPECT_LE(namesIn(dir()).size(), 1u) << "a file was left behind";
         test::writeFile(dir() / "PreData.txt", test::shippedTemplate());

@@ -19,7 +19,7 @@ std::string drawingFor(const HelixParameters& parameters)
 {
     StringSink sink;
     LineWriter out(sink);
-    writeHelixDrawing(out, layerName, parameters);
+    writeHelixDrawing(out, kLayerName, parameters);
     out.flush();
     return sink.text;
 }
@@ -84,7 +84,7 @@ TEST(HelixDrawing, ARealReaderSeesEveryEntityOfTheWorkedExample)
     ASSERT_EQ(vertices.size(), 73u);
     EXPECT_EQ(vertices[0].x, 5);
     EXPECT_EQ(vertices[0].y, 0);
-    EXPECT_NEAR(vertices[18].x, 8.1e-15, 0.1e-15); // PI_LITERAL is a little below π
+    EXPECT_NEAR(vertices[18].x, 8.1e-15, 0.1e-15); // kPiLiteral is a little below π
     EXPECT_DOUBLE_EQ(vertices[18].y, 5);
     EXPECT_DOUBLE_EQ(vertices[18].z, 0.5);
     EXPECT_DOUBLE_EQ(vertices[72].x, 5);

@@ -17,7 +17,7 @@ void expectPaths(const PathCase (&cases)[11], char separator)
 {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.directory + " + " + c.name);
-        EXPECT_EQ(fn(c.directory, c.name, separator), c.expected);
+        EXPECT_EQ(outputPath(c.directory, c.name, separator), c.expected);
     }
 }
 

@@ -35,15 +35,20 @@ protected:
         return request;
     }
 
+    // Runs `request`; its messages are kept in `messages` and its result in `result`.
     bool run(const ConvertRequest& request)
     {
+        std::vector<std::string> shownWhileRunning;
+        result = convert(request, [&](const Message& message) { shownWhileRunning.push_back(message.text); });
         messages.clear();
-        return convert(request, [this](const Message& message) {
+        for (const Message& message : result.messages) {
             messages.push_back(message.text);
             if (message.kind == Message::Kind::Completion) {
                 EXPECT_EQ(message.text, "変換しました");
             }
-        });
+        }
+        EXPECT_EQ(shownWhileRunning, messages) << "the result holds other messages than those shown";
+        return result.written;
     }
 
     // Every name in a directory, so that a test can see that nothing was left behind.
@@ -56,6 +61,7 @@ protected:
     }
 
     std::vector<std::string> messages;
+    ConvertResult result;
 
 private:
     TempDir dir_;

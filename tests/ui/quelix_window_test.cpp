@@ -145,7 +145,8 @@ void QuelixWindowTest::convertWritesWhatTheCommandLineWrites()
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
     QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
-    QCOMPARE(window_->outputPath(), QDir::currentPath() + "/helix.dxf");
+    QVERIFY(window_->lastRun().written);
+    QCOMPARE(QString::fromStdString(window_->lastRun().outputPath), QDir::currentPath() + "/helix.dxf");
 
     const char* argv[] = {"quelix-convert", "--diameter", "10", "--pitch", "2", "--turns", "2.5",
         "--diameter-increment", "0.5", "--pitch-increment", "-0.1", "--left", "--name", "cli"};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,29 @@ std::string temporaryPath(const std::string& target, int attempt)
     return path;
 }
 
+FileError fileErrorFrom(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileError::MissingFolder;
+    case EACCES:
+    case EPERM:
+        return FileError::NoPermission;
+    case EISDIR:
+        return FileError::FolderOfThatName;
+    case ENOSPC:
+    case EDQUOT:
+        return FileError::DiskFull;
+    case EROFS:
+        return FileError::ReadOnlyDrive;
+    case ENAMETOOLONG:
+        return FileError::NameTooLong;
+    default:
+        return FileError::Other;
+    }
+}
+
 void syncDirectory(const std::string& directory)
 {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -42,22 +66,45 @@ void syncDirectory(const std::string& directory)
     }
 }
 
-} // namespace
+class PosixReplacementFile final : public ReplacementFile {
+public:
+    explicit PosixReplacementFile(std::string targetPath)
+        : target_(std::move(targetPath))
+    {
+    }
+    ~PosixReplacementFile() override;
+    PosixReplacementFile(const PosixReplacementFile&) = delete;
+    PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
 
-ReplacementFile::~ReplacementFile()
+    bool open() override;
+    bool write(std::string_view bytes) override;
+    bool commit() override;
+    void discard() override;
+    FileError error() const override { return error_; }
+
+private:
+    bool fail(int errorNumber);
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    FileError error_ = FileError::None;
+};
+
+PosixReplacementFile::~PosixReplacementFile()
 {
     discard();
 }
 
-bool ReplacementFile::fail(int errorNumber)
+bool PosixReplacementFile::fail(int errorNumber)
 {
-    if (error_ == 0)
-        error_ = errorNumber;
+    if (error_ == FileError::None)
+        error_ = fileErrorFrom(errorNumber);
     discard();
     return false;
 }
 
-bool ReplacementFile::open()
+bool PosixReplacementFile::open()
 {
     struct stat existing { };
     const bool targetExists = ::stat(target_.c_str(), &existing) == 0;
@@ -86,7 +133,7 @@ bool ReplacementFile::open()
     return true;
 }
 
-bool ReplacementFile::write(std::string_view bytes)
+bool PosixReplacementFile::write(std::string_view bytes)
 {
     if (fd_ < 0)
         return false;
@@ -102,7 +149,7 @@ bool ReplacementFile::write(std::string_view bytes)
     return true;
 }
 
-bool ReplacementFile::commit()
+bool PosixReplacementFile::commit()
 {
     if (fd_ < 0)
         return false;
@@ -119,7 +166,7 @@ bool ReplacementFile::commit()
     return true;
 }
 
-void ReplacementFile::discard()
+void PosixReplacementFile::discard()
 {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -129,6 +176,13 @@ void ReplacementFile::discard()
         ::unlink(temporary_.c_str());
         temporary_.clear();
     }
+}
+
+} // namespace
+
+std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
+{
+    return std::make_unique<PosixReplacementFile>(std::move(targetPath));
 }
 
 } // namespace quelix
