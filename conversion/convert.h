@@ -34,7 +34,6 @@ struct Message {
 // Shows one message and returns once the user has seen it.
 using MessageSink = std::function<void(const Message&)>;
 
-// What a run did.
 struct ConvertResult {
     bool written = false; // when false, no file was changed
     std::string outputPath; // the drawing's path; empty when no name was typed

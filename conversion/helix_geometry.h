@@ -26,7 +26,6 @@ inline constexpr double kPiLiteral = 3.14159265358979;
 // The largest angle drawn: 10,000 turns, 720,001 vertices.
 inline constexpr std::int32_t kMaxDrawnAngle = 3'600'000;
 
-// A vertex every 5 degrees.
 inline constexpr std::int32_t kVertexStepDegrees = 5;
 
 // The angle of the last vertex: 360 × N rounded half to even. Any negative count

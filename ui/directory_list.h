@@ -5,9 +5,9 @@
 
 namespace quelix {
 
-// A directory list like the classic one: the open directory's path from the root
-// down, one folder a row, and below it the open directory's subdirectories. Double
-// click or Enter on a row opens that directory.
+// A list of folders: the open folder's path from the root down, one folder a row and
+// each indented one step more than its parent, and below it the open folder's
+// subfolders, sorted by name. Double click or Enter on a row opens that folder.
 class DirectoryList : public QListWidget {
     Q_OBJECT
 public:
