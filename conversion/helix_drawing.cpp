@@ -1,8 +1,12 @@
 #include "conversion/helix_drawing.h"
 
+#include "conversion/vertex_records.h"
+
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace quelix {
 namespace {
@@ -30,18 +34,21 @@ void writeGroup(LineWriter& out, std::string_view code, double value)
     out.numberLine(value);
 }
 
-void writeVertex(LineWriter& out, std::string_view layer, const Point3& vertex)
-{
-    writeEntityStart(out, "VERTEX", layer);
-    writeGroup(out, " 10", vertex.x);
-    writeGroup(out, " 20", vertex.y);
-    writeGroup(out, " 30", vertex.z);
-    writeLines(out, {" 70", "   32"});
-}
-
 } // namespace
 
+unsigned formattingWorkers(std::size_t vertexCount, std::string_view layer)
+{
+    if (vertexCount <= VertexRecordFormatter(layer, {}).verticesPerBlock())
+        return 0;
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
 void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& p)
+{
+    writeHelixDrawing(out, layer, p, formattingWorkers(helixGeometry(p).vertexCount(), layer));
+}
+
+void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& p, unsigned workers)
 {
     const HelixGeometry g = helixGeometry(p);
 
@@ -81,8 +88,8 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
     writeEntityStart(out, "POLYLINE", layer);
     writeLines(out, {" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "    8"});
 
-    for (std::int32_t angle = 0; angle <= g.lastAngle && out.ok(); angle += kVertexStepDegrees)
-        writeVertex(out, layer, helixVertex(p, angle));
+    if (out.ok())
+        writeVertexRecords(out, layer, p, g.vertexCount(), workers);
 
     writeEntityStart(out, "SEQEND", layer);
 

@@ -3,6 +3,7 @@
 #include "conversion/helix_geometry.h"
 #include "conversion/line_writer.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace quelix {
@@ -15,5 +16,13 @@ inline constexpr std::string_view kLayerName = "0";
 // degrees, and six labels of the parameters. The caller has refused turn counts beyond
 // kMaxDrawnAngle; writing stops early once `out` is no longer ok.
 void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& parameters);
+
+// The same, with the vertex records formatted on the calling thread when `workers` is 0,
+// else on that many threads ahead of the writing. The bytes are the same either way.
+void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& parameters, unsigned workers);
+
+// The threads the first form formats with: none for a helix of a single block of
+// vertices, as many as the machine has for a longer one.
+unsigned formattingWorkers(std::size_t vertexCount, std::string_view layer);
 
 } // namespace quelix

@@ -1,7 +1,5 @@
 #include "conversion/line_writer.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace quelix {
@@ -27,18 +25,14 @@ void LineWriter::write(std::string_view bytes)
 
 void LineWriter::writeNumber(double value)
 {
-    if (!std::isfinite(value)) {
+    if (kBufferSize - used_ < kLongestNumber)
+        flush();
+    char* const end = formatNumber(buffer_.data() + used_, value);
+    if (end == nullptr) {
         nonFiniteWritten_ = true;
         return;
     }
-    // A negative zero is zero to every reader; "-0" would only puzzle a user.
-    if (value == 0.0)
-        value = 0.0;
-    constexpr std::size_t kLongestDouble = 32;
-    if (kBufferSize - used_ < kLongestDouble)
-        flush();
-    const auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + kBufferSize, value);
-    used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+    used_ = static_cast<std::size_t>(end - buffer_.data());
 }
 
 bool LineWriter::flush()

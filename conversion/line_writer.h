@@ -1,11 +1,31 @@
 #pragma once
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quelix {
+
+// The longest text formatNumber writes: "-2.2250738585072014e-308".
+inline constexpr std::size_t kLongestNumber = 24;
+
+// Writes `value` at `out` in its shortest decimal form that reads back as the same double,
+// and returns the end of it. A negative zero is written as 0: it is zero to every reader,
+// and "-0" would only puzzle a user. A value that has no decimal text (inf, nan) is
+// written as nothing and gives nullptr. `out` has room for kLongestNumber characters.
+inline char* formatNumber(char* out, double value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    if (value == 0.0)
+        value = 0.0;
+    const auto [end, error] = std::to_chars(out, out + kLongestNumber, value);
+    return error == std::errc{} ? end : nullptr;
+}
 
 // Where the bytes of a drawing go: a file, or memory in tests and tools.
 class ByteSink {
@@ -57,6 +77,8 @@ public:
     // Sends what is buffered; false when the sink failed at any point.
     bool flush();
     bool nonFiniteWritten() const { return nonFiniteWritten_; }
+    // For bytes formatted elsewhere in which a number was written as nothing.
+    void noteNonFiniteWritten() { nonFiniteWritten_ = true; }
     bool ok() const { return !sinkFailed_ && !nonFiniteWritten_; }
 
 private:

@@ -1,0 +1,80 @@
+#include "conversion/vertex_records.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace quelix {
+namespace {
+
+// About the size of one write to the file: large enough that the calls cost little
+// beside the copying, small enough that a ring of blocks stays a few MiB.
+constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
+
+template <std::size_t N> char* copyLiteral(char* out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    return out + (N - 1);
+}
+
+// A number, or nothing when it has no decimal text.
+char* putNumber(char* out, double value, bool& nonFinite)
+{
+    char* const end = formatNumber(out, value);
+    if (end != nullptr)
+        return end;
+    nonFinite = true;
+    return out;
+}
+
+constexpr char kHead[] = "  0\r\nVERTEX\r\n  8\r\n";
+constexpr char kX[] = "\r\n 10\r\n";
+constexpr char kY[] = "\r\n 20\r\n";
+constexpr char kZ[] = "\r\n 30\r\n";
+constexpr char kTail[] = "\r\n 70\r\n   32\r\n";
+
+} // namespace
+
+VertexRecordFormatter::VertexRecordFormatter(std::string_view layer, const HelixParameters& parameters)
+    : parameters_(parameters)
+    , head_(std::string(kHead).append(layer).append(kX))
+    , maxRecordSize_(head_.size() + 3 * kLongestNumber + (sizeof kY - 1) + (sizeof kZ - 1) + (sizeof kTail - 1))
+    , verticesPerBlock_(std::max<std::size_t>(1, kBlockBytes / maxRecordSize_))
+{
+}
+
+FormattedVertices VertexRecordFormatter::format(std::size_t first, std::size_t count, char* out) const
+{
+    char* const start = out;
+    bool nonFinite = false;
+    for (std::size_t vertex = first; vertex < first + count && !nonFinite; ++vertex) {
+        const Point3 v = helixVertex(parameters_, static_cast<std::int32_t>(vertex) * kVertexStepDegrees);
+        std::memcpy(out, head_.data(), head_.size());
+        out += head_.size();
+        out = putNumber(out, v.x, nonFinite);
+        out = copyLiteral(out, kY);
+        out = putNumber(out, v.y, nonFinite);
+        out = copyLiteral(out, kZ);
+        out = putNumber(out, v.z, nonFinite);
+        out = copyLiteral(out, kTail);
+    }
+    return {static_cast<std::size_t>(out - start), nonFinite};
+}
+
+void writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
+    std::size_t vertexCount, unsigned workers)
+{
+    static_cast<void>(workers);
+    const VertexRecordFormatter formatter(layer, parameters);
+    const std::size_t perBlock = formatter.verticesPerBlock();
+    const auto block = std::make_unique_for_overwrite<char[]>(formatter.blockCapacity());
+    for (std::size_t first = 0; first < vertexCount && out.ok(); first += perBlock) {
+        const FormattedVertices formatted
+            = formatter.format(first, std::min(perBlock, vertexCount - first), block.get());
+        out.write(std::string_view(block.get(), formatted.size));
+        if (formatted.nonFinite)
+            out.noteNonFiniteWritten();
+    }
+}
+
+} // namespace quelix

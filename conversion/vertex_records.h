@@ -1,0 +1,51 @@
+#pragma once
+
+#include "conversion/helix_geometry.h"
+#include "conversion/line_writer.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// What formatting a run of vertex records made.
+struct FormattedVertices {
+    std::size_t size = 0; // bytes written
+    // A number had no decimal text and was written as nothing; its record is the last.
+    bool nonFinite = false;
+};
+
+// Formats the helix's VERTEX records, each in one pass straight into the caller's memory:
+// the fixed lines are copied whole and the numbers formatted in place. Safe to use from
+// several threads at once.
+class VertexRecordFormatter {
+public:
+    VertexRecordFormatter(std::string_view layer, const HelixParameters& parameters);
+
+    // The most bytes one record takes.
+    std::size_t maxRecordSize() const { return maxRecordSize_; }
+    // How many records a block holds: blocks of about the same size whatever the layer.
+    std::size_t verticesPerBlock() const { return verticesPerBlock_; }
+    std::size_t blockCapacity() const { return verticesPerBlock_ * maxRecordSize_; }
+
+    // Formats the records of vertices `first` to `first + count - 1` (vertex k lies at 5k
+    // degrees) into `out`, which has room for `count` records. Stops after a record in
+    // which a number was written as nothing, as nothing after it will be kept.
+    FormattedVertices format(std::size_t first, std::size_t count, char* out) const;
+
+private:
+    HelixParameters parameters_;
+    std::string head_; // the lines of a record up to its first number
+    std::size_t maxRecordSize_;
+    std::size_t verticesPerBlock_;
+};
+
+// Writes the VERTEX records of the helix's first `vertexCount` vertices to `out`, in
+// order: formatted on the calling thread when `workers` is 0, else in blocks on that many
+// threads ahead of the writing. Stops after a record with a number written as nothing
+// (noted in `out`), and at the first block after `out` has failed.
+void writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
+    std::size_t vertexCount, unsigned workers);
+
+} // namespace quelix
