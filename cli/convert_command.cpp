@@ -1,16 +1,245 @@
 #include "cli/convert_command.h"
 
+#include "cli/batch.h"
 #include "conversion/convert.h"
+#include "conversion/messages.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
-#include <ostream>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace quelix {
+namespace {
 
-int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+// Options that take a value; "--opt=" with nothing after it gives the empty value.
+constexpr std::array<std::string_view, 10> kValueOptions = {"--diameter", "--pitch", "--turns", "--diameter-increment",
+    "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output"};
+constexpr std::array<std::string_view, 5> kFlags = {"--left", "--right", "--help", "-h", "--version"};
+
+// A batch table larger than this is not a table of springs.
+constexpr std::size_t kMaxBatchBytes = std::size_t{64} * 1024 * 1024;
+
+bool isValueOption(std::string_view arg)
+{
+    return std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end();
+}
+
+// One of our options, alone or with "=value".
+bool isOptionName(std::string_view arg)
+{
+    if (std::find(kFlags.begin(), kFlags.end(), arg) != kFlags.end())
+        return true;
+    const std::string_view name = arg.substr(0, arg.find('='));
+    return isValueOption(name);
+}
+
+struct Arguments {
+    std::vector<std::string> args; // without the program's name, in their order
+    std::string error; // a usage error found before the parser sees them
+};
+
+// Settles what the parser would get wrong: "--name=" is the empty name, as --name ""
+// is; and a value option followed by another of our options has no value, so that
+// "--name --left" cannot write "--left.dxf". Negative numbers stay values.
+Arguments normaliseArguments(int argc, const char* const* argv)
+{
+    Arguments result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            result.args.insert(result.args.end(), argv + i, argv + argc);
+            break;
+        }
+        if (isValueOption(arg)) {
+            result.args.emplace_back(arg);
+            if (i + 1 < argc && isOptionName(argv[i + 1])) {
+                result.error = std::string(arg) + " needs a value, but " + argv[i + 1] + " follows it (write "
+                    + std::string(arg) + "= for an empty value)";
+                return result;
+            }
+            if (i + 1 < argc)
+                result.args.emplace_back(argv[++i]);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        if (equals != std::string_view::npos && equals + 1 == arg.size() && isValueOption(arg.substr(0, equals))) {
+            result.args.emplace_back(arg.substr(0, equals));
+            result.args.emplace_back();
+            continue;
+        }
+        result.args.emplace_back(arg);
+    }
+    return result;
+}
+
+// A message on one line whatever it quotes: a name may hold a line break or another
+// control character, which is shown as an escape (\n, \r, \t, \x1b).
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\t')
+            line += "\\t";
+        else if (byte < 0x20 || byte == 0x7f) {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        } else
+            line += c;
+    }
+    return line;
+}
+
+// The template's messages name PreData.txt; another template is named as it was given.
+std::string messageText(const Message& message, const ConvertRequest& request)
+{
+    constexpr std::string_view kDefaultName = "PreData.txt";
+    if (request.templatePath != kTemplatePath && std::string_view(message.text).starts_with(kDefaultName))
+        return request.templatePath + message.text.substr(kDefaultName.size());
+    return message.text;
+}
+
+class StreamSink final : public ByteSink {
+public:
+    explicit StreamSink(std::ostream& out)
+        : out_(out)
+    {
+    }
+    bool write(std::string_view bytes) override
+    {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out_);
+    }
+
+private:
+    std::ostream& out_;
+};
+
+std::optional<std::string> readAll(std::istream& in)
+{
+    std::string text;
+    std::array<char, 64 * 1024> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxBatchBytes)
+            return std::nullopt;
+    }
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+// The line "12/1000行" on a terminal, rewritten in place and wiped before any other line.
+class Progress {
+public:
+    Progress(std::ostream& err, bool shown)
+        : err_(err)
+        , shown_(shown)
+    {
+    }
+    void show(std::size_t done, std::size_t total)
+    {
+        if (!shown_)
+            return;
+        const std::string line = "変換中 " + std::to_string(done) + "/" + std::to_string(total) + "行";
+        err_ << '\r' << line << std::flush;
+        width_ = line.size();
+    }
+    void wipe()
+    {
+        if (width_ == 0)
+            return;
+        err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+        width_ = 0;
+    }
+
+private:
+    std::ostream& err_;
+    bool shown_;
+    std::size_t width_ = 0;
+};
+
+int runBatch(const std::string& source, const ConvertRequest& defaults, const Console& console, CLI::App& app)
+{
+    std::optional<std::string> text;
+    if (source == "-") {
+        text = readAll(console.in);
+    } else {
+        std::ifstream file(std::filesystem::path(source), std::ios::binary);
+        if (file)
+            text = readAll(file);
+    }
+    if (!text) {
+        console.err << oneLine("一括変換の表「" + source + "」を読み込めません。") << std::endl;
+        return kExitRefused;
+    }
+    const BatchTable table = readBatchTable(*text, defaults);
+    if (!table.error.empty()) {
+        console.err << "quelix-convert: " << oneLine(table.error) << "\n\n" << app.help();
+        return kExitUsage;
+    }
+
+    const std::vector<Collision> collisions = findCollisions(table.rows);
+    if (!collisions.empty()) {
+        for (const Collision& collision : collisions)
+            console.err << oneLine(describeCollision(collision)) << '\n';
+        console.err << "同じファイルに書き込む行があるため、どの行も変換していません。" << std::endl;
+        return kExitRefused;
+    }
+
+    Progress progress(console.err, console.errIsTerminal);
+    bool anyRefused = false;
+    for (std::size_t index = 0; index < table.rows.size(); ++index) {
+        const BatchRow& row = table.rows[index];
+        const std::string prefix = std::to_string(row.rowNumber) + "行目: ";
+        const auto tell = [&](const Message& message) {
+            progress.wipe();
+            if (message.kind == Message::Kind::Completion)
+                return; // told with the path below
+            console.err << prefix << oneLine(messageText(message, row.request)) << std::endl;
+        };
+        if (!row.refusal.empty()) {
+            tell({Message::Kind::Refusal, row.refusal});
+            anyRefused = true;
+        } else {
+            const ConvertResult result = convert(row.request, tell);
+            if (result.written)
+                console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
+            anyRefused = anyRefused || !result.written;
+        }
+        progress.show(index + 1, table.rows.size());
+    }
+    progress.wipe();
+    return anyRefused ? kExitRefused : kExitWritten;
+}
+
+} // namespace
+
+int runConvertCommand(int argc, const char* const* argv, const Console& console)
 {
     ConvertRequest request;
     std::error_code cwdError;
@@ -18,8 +247,9 @@ int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std:
     if (cwdError)
         request.directory = ".";
 
-    CLI::App app("Writes a helix as a 3D polyline into an ASCII DXF drawing, from the template ./PreData.txt.\n"
-                 "Each value is read as the window reads its field: the number at the start of the text.",
+    CLI::App app("Writes a helix as a 3D polyline into an ASCII DXF drawing, from a template DXF.\n"
+                 "Each value is text, read as the window reads its field: the number at its start\n"
+                 "(12abc is 12, an empty value is 0). --opt= is the empty value, as --opt \"\" is.",
         "quelix-convert");
     app.set_version_flag("--version", "quelix-convert " QUELIX_VERSION);
     app.option_defaults()->always_capture_default();
@@ -32,30 +262,93 @@ int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std:
     bool right = false;
     app.add_flag("--left", left, "Left-handed winding")
         ->excludes(app.add_flag("--right", right, "Right-handed winding (the default)"));
-    app.add_option("--directory", request.directory, "Directory to write into (default: the current one)")
-        ->check([](const std::string& value) { return value.empty() ? "the directory must not be empty" : ""; });
-    app.add_option("--name", request.fileName, "File name; written with the extension .dxf");
+    auto* directory
+        = app.add_option("--directory", request.directory, "Directory to write into (default: the current one)")
+              ->check([](const std::string& value) { return value.empty() ? "the directory must not be empty" : ""; });
+    auto* name = app.add_option(
+        "--name", request.fileName, "File name; the drawing is DIRECTORY/NAME.dxf, NAME cut at its first \".\"");
+    app.add_option("--template", request.templatePath,
+        "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
+        "working directory, not from --directory");
+    std::string output;
+    auto* outputOption = app.add_option("--output", output,
+                                "- writes the drawing to standard output (the messages go to standard error)")
+                             ->check([](const std::string& value) {
+                                 return value == "-" ? "" : "only - (standard output) is an --output";
+                             })
+                             ->excludes(name)
+                             ->excludes(directory);
+    std::string batch;
+    app.add_option("--batch", batch, "CSV table, one drawing a row (- reads standard input)")->excludes(outputOption);
+    app.footer(R"(Output: on success the first line is 変換しました and the second the path of the
+written file; refusals go to standard error, one line each, in the order the window
+shows them. The name is cut at its first ".": spring_D9.5 and spring_D9.75 both
+write spring_D9.dxf.
 
+Template: ./PreData.txt in the current working directory, as for the window, unless
+--template names another file.
+
+Batch: the first row of the table names its columns after the long options:
+diameter, pitch, turns, diameter-increment, pitch-increment, direction (right or
+left), directory, name. A column that is not there takes the option given on this
+command line, or its default; each cell is read as the field is. Each line written
+starts with the row number as a spreadsheet shows it (the header is row 1), and the
+rows go on after a refused one. Rows that would write the same file are reported
+first, and then nothing is written. RFC 4180 CSV: quoted fields, CR LF or LF.
+
+Exit status: 0 when the drawing was written (in a batch, every row's); 1 when the run
+was refused (in a batch, any row); 2 for a usage error.
+)");
+
+    Arguments arguments = normaliseArguments(argc, argv);
     try {
-        app.parse(argc, argv);
+        if (!arguments.error.empty())
+            throw CLI::ArgumentMismatch(arguments.error);
+        std::reverse(arguments.args.begin(), arguments.args.end());
+        app.parse(std::move(arguments.args));
     } catch (const CLI::CallForHelp&) {
-        out << app.help();
+        console.out << app.help();
         return kExitWritten;
     } catch (const CLI::CallForVersion& version) {
-        out << version.what() << '\n';
+        console.out << version.what() << '\n';
         return kExitWritten;
     } catch (const CLI::ParseError& error) {
-        err << "quelix-convert: " << error.what() << "\n\n" << app.help();
+        console.err << "quelix-convert: " << oneLine(error.what()) << "\n\n" << app.help();
         return kExitUsage;
     }
     if (left)
         request.direction = WindingDirection::Left;
 
-    const ConvertResult result = convert(request, [&out, &err](const Message& message) {
-        std::ostream& stream = message.kind == Message::Kind::Completion ? out : err;
-        stream << message.text << std::endl;
-    });
+    if (!batch.empty())
+        return runBatch(batch, request, console, app);
+
+    const bool toStandardOutput = !output.empty();
+    const auto tell = [&](const Message& message) {
+        const bool toOut = message.kind == Message::Kind::Completion && !toStandardOutput;
+        (toOut ? console.out : console.err) << oneLine(messageText(message, request)) << std::endl;
+    };
+    if (toStandardOutput) {
+        StreamSink sink(console.out);
+        const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
+            console.out.flush();
+            tell(message);
+        });
+        return result.written ? kExitWritten : kExitRefused;
+    }
+    const ConvertResult result = convert(request, tell);
+    if (result.written)
+        console.out << oneLine(result.outputPath) << std::endl;
     return result.written ? kExitWritten : kExitRefused;
+}
+
+int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+#ifdef _WIN32
+    const bool terminal = &err == &std::cerr && _isatty(_fileno(stderr)) != 0;
+#else
+    const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+#endif
+    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal});
 }
 
 } // namespace quelix

@@ -13,7 +13,7 @@ namespace quelix {
 inline constexpr std::string_view kTemplatePath = "./PreData.txt";
 
 // What a run reads from the window: the output directory and the typed file name, the
-// five fields as typed and the winding direction.
+// five fields as typed and the winding direction; and the template it starts from.
 struct ConvertRequest {
     std::string directory;
     std::string fileName;
@@ -23,6 +23,7 @@ struct ConvertRequest {
     std::string diameterIncrement = "0";
     std::string pitchIncrement = "0";
     WindingDirection direction = WindingDirection::Right;
+    std::string templatePath = std::string(kTemplatePath);
 };
 
 struct Message {
@@ -45,5 +46,10 @@ struct ConvertResult {
 // helix drawing. Each message goes to `show` as it comes, so that a window can show it
 // before the run goes on, and is kept in the result.
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show = {});
+
+// The same run with the drawing sent to `drawing` (standard output, for a pipe) instead
+// of a file: no name is needed, and the directory and name are not read. A run refused
+// after its first bytes were sent leaves them sent.
+ConvertResult convertTo(ByteSink& drawing, const ConvertRequest& request, const MessageSink& show = {});
 
 } // namespace quelix

@@ -17,6 +17,8 @@ inline constexpr std::string_view kTooManyTurns = "巻数が多すぎます。10
 inline constexpr std::string_view kCoordinatesTooLarge
     = "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
 inline constexpr std::string_view kConverted = "変換しました";
+// The drawing was going to a stream (standard output), which stopped taking it.
+inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
 
 // "<field caption>の値が大きすぎます。" for a number beyond the range of a double.
 std::string valueTooLarge(std::string_view fieldCaption);

@@ -1,6 +1,6 @@
 #include "cli/convert_command.h"
 
-#include "tests/support/conversion_run.h"
+#include "tests/cli/command_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class ConvertCommand : public test::ConversionRun {
-protected:
-    static Outcome runCommand(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "quelix-convert");
-        std::vector<const char*> argv;
-        argv.reserve(args.size());
-        for (const auto& arg : args)
-            argv.push_back(arg.c_str());
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = runConvertCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-        return {status, out.str(), err.str()};
-    }
-};
+using test::ConvertCommand;
+using test::Outcome;
 
 TEST_F(ConvertCommand, WritesTheSameDrawingAsTheWindowWould)
 {
     const Outcome outcome = runCommand({"--diameter", "10", "--pitch", "2", "--name", "helix"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "変換しました\n");
+    EXPECT_EQ(outcome.out, written("helix.dxf"));
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
 }
@@ -121,6 +102,145 @@ TEST_F(ConvertCommand, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("quelix-convert ", 0), 0u) << version.out;
 }
 
+TEST_F(ConvertCommand, OptionSlipsAreReadAsTheUserMeantThem)
+{
+    struct SlipCase {
+        std::string name;
+        std::vector<std::string> args;
+        std::vector<std::string> sameAs; // writes what these arguments write; empty when refused
+        int status;
+    };
+    const std::vector<std::string> worked = {"--diameter", "10", "--pitch", "2"};
+    const auto with = [&worked](std::vector<std::string> more) {
+        more.insert(more.begin(), worked.begin(), worked.end());
+        return more;
+    };
+    const SlipCase cases[] = {
+        {"an empty increment written with =", with({"--pitch-increment=", "--name", "slip"}),
+            with({"--pitch-increment", "", "--name", "same"}), 0},
+        {"an empty diameter written with =", {"--diameter=", "--pitch", "2", "--name", "slip"}, {}, 1},
+        {"an empty name written with =", with({"--name="}), {}, 1},
+        {"a negative number is a value", with({"--diameter-increment", "-1", "--name", "slip"}),
+            with({"--diameter-increment=-1", "--name", "same"}), 0},
+        {"a negative pitch is a value", {"--diameter", "10", "--pitch", "-2.5", "--name", "slip"},
+            {"--diameter", "10", "--pitch=-2.5", "--name", "same"}, 0},
+        {"a name missing before a flag", with({"--name", "--left"}), {}, 2},
+        {"turns missing before a flag", with({"--turns", "--left", "--name", "slip"}), {}, 2},
+        {"a name missing before an option with =", with({"--name", "--template=other.txt"}), {}, 2},
+        {"a name missing before help", with({"--name", "--help"}), {}, 2},
+        {"a directory missing before the name", with({"--directory", "--name", "slip"}), {}, 2},
+    };
+    for (const SlipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = runCommand(c.args);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        if (c.status == 2) {
+            EXPECT_EQ(outcome.err.rfind("quelix-convert: ", 0), 0u) << outcome.err;
+            EXPECT_NE(outcome.err.find("needs a value"), std::string::npos) << outcome.err;
+        }
+        if (c.status == 1) {
+            EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one refusal, on one line: " << outcome.err;
+        }
+        if (!c.sameAs.empty()) {
+            ASSERT_EQ(runCommand(c.sameAs).status, 0);
+            EXPECT_EQ(test::readFile(dir() / "slip.dxf"), test::readFile(dir() / "same.dxf"));
+        }
+        EXPECT_EQ(namesIn(dir()).count("--left.dxf"), 0u);
+        fs::remove(dir() / "slip.dxf");
+        fs::remove(dir() / "same.dxf");
+    }
+}
+
+TEST_F(ConvertCommand, EveryMessageIsOneLineWhateverTheNameHolds)
+{
+    const Outcome refused
+        = runCommand({"--diameter", "10", "--pitch", "2", "--directory", "missing", "--name", "two\nlines\r\tand\x1b"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(
+        refused.err, "フォルダが存在しないため、ファイル「missing/two\\nlines\\r\\tand\\x1b.dxf」に書き込めません。\n");
+
+    const Outcome writtenOutcome = runCommand({"--diameter", "10", "--pitch", "2", "--name", "a\nb"});
+    EXPECT_EQ(writtenOutcome.status, 0);
+    EXPECT_EQ(writtenOutcome.out, "変換しました\n" + (dir() / "a\\nb.dxf").string() + "\n");
+    EXPECT_TRUE(fs::exists(dir() / "a\nb.dxf"));
+}
+
+TEST_F(ConvertCommand, TheWrittenPathShowsTheNameCutAtItsFirstPeriod)
+{
+    const Outcome outcome = runCommand({"--diameter", "10", "--pitch", "2", "--name", "spring_D9.5"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, written("spring_D9.dxf"));
+}
+
+TEST_F(ConvertCommand, ATemplateIsChosenAndLookedUpFromTheWorkingDirectory)
+{
+    fs::create_directories(dir() / "templates");
+    fs::create_directories(dir() / "out");
+    const std::string otherTemplate = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    test::writeFile(dir() / "templates" / "coil.dxf", otherTemplate);
+    test::writeFile(dir() / "out" / "coil.dxf", "not the template");
+    fs::remove(dir() / "PreData.txt");
+
+    struct TemplateCase {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::string out = (dir() / "out").string();
+    const TemplateCase cases[] = {
+        {{"--template", "templates/coil.dxf", "--directory", out}, 0, ""},
+        {{"--template", (dir() / "templates" / "coil.dxf").string(), "--directory", out}, 0, ""},
+        // Relative to the working directory, never to the output directory.
+        {{"--template", "coil.dxf", "--directory", out}, 1, "coil.dxfファイルが存在しません\n"},
+        {{"--directory", out}, 1, "PreData.txtファイルが存在しません\n"},
+    };
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--diameter", "10", "--pitch", "2", "--name", "helix"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = runCommand(args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        if (c.status == 0) {
+            const std::string drawing = test::readFile(dir() / "out" / "helix.dxf");
+            EXPECT_EQ(drawing.substr(0, otherTemplate.size()), otherTemplate);
+            EXPECT_EQ(drawing.substr(otherTemplate.size()),
+                test::referenceDrawing().substr(test::referenceDrawing().find("ENTITIES\r\n") + 10));
+            fs::remove(dir() / "out" / "helix.dxf");
+        }
+        EXPECT_FALSE(fs::exists(dir() / "out" / "helix.dxf"));
+    }
+}
+
+TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
+{
+    const Outcome written = runCommand({"--diameter", "10", "--pitch", "2", "--output", "-"});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, test::referenceDrawing());
+    EXPECT_EQ(written.err, "変換しました\n");
+    EXPECT_EQ(namesIn(dir()), std::set<std::string>{"PreData.txt"});
+
+    const Outcome refused = runCommand({"--diameter", "10", "--output", "-"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "ピッチを入力してください。\n");
+
+    for (const auto& args : {std::vector<std::string>{"--output", "drawing.dxf"},
+             std::vector<std::string>{"--output", "-", "--name", "helix"},
+             std::vector<std::string>{"--output", "-", "--batch", "table.csv"}}) {
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(runCommand(args).status, 2);
+    }
+}
+
+TEST_F(ConvertCommand, HelpStatesTheExitCodesTheNameRuleAndTheTemplate)
+{
+    const Outcome help = runCommand({"--help"});
+    for (const char* text : {"--template", "--batch", "--output", "Exit status: 0", "1 when the run", "2 for a usage",
+             "cut at its first \".\"", "spring_D9.dxf", "current working directory", "the second the path"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
 TEST_F(ConvertCommand, RunsAsARealProcess)
 {
     const std::string command
@@ -133,7 +253,7 @@ TEST_F(ConvertCommand, RunsAsARealProcess)
     const int status = ::pclose(pipe);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(out, "変換しました\n");
+    EXPECT_EQ(out, written("helix.dxf"));
     EXPECT_EQ(test::readFile(dir() / "stderr.txt"), "");
     EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
 }

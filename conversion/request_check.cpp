@@ -1,0 +1,55 @@
+#include "conversion/request_check.h"
+
+#include "conversion/messages.h"
+#include "conversion/number_rule.h"
+
+#include <string_view>
+
+namespace quelix {
+namespace {
+
+struct Field {
+    std::string_view caption;
+    FieldNumber number;
+};
+
+} // namespace
+
+ParameterReading readParameters(const ConvertRequest& request)
+{
+    const Field diameter{"直径", readFieldNumber(request.diameter)};
+    const Field pitch{"ピッチ", readFieldNumber(request.pitch)};
+    const Field turns{"巻数", readFieldNumber(request.turns)};
+    const Field diameterIncrement{"径増分", readFieldNumber(request.diameterIncrement)};
+    const Field pitchIncrement{"ピッチ増分", readFieldNumber(request.pitchIncrement)};
+    ParameterReading reading;
+    reading.parameters = {
+        .diameter = diameter.number.value,
+        .pitch = pitch.number.value,
+        .turns = turns.number.value,
+        .diameterIncrement = diameterIncrement.number.value,
+        .pitchIncrement = pitchIncrement.number.value,
+        .direction = request.direction,
+    };
+
+    const HelixParameters& p = reading.parameters;
+    if (p.diameter == 0) {
+        reading.refusal = messages::kDiameterMissing;
+        return reading;
+    }
+    if (p.pitch == 0) {
+        reading.refusal = messages::kPitchMissing;
+        return reading;
+    }
+    for (const Field* field : {&diameter, &pitch, &turns, &diameterIncrement, &pitchIncrement}) {
+        if (!field->number.fits) {
+            reading.refusal = messages::valueTooLarge(field->caption);
+            return reading;
+        }
+    }
+    if (!finalAngle(p.turns).withinLimit)
+        reading.refusal = messages::kTooManyTurns;
+    return reading;
+}
+
+} // namespace quelix

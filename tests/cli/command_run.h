@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cli/convert_command.h"
+#include "tests/support/conversion_run.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quelix::test {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ConvertCommand : public ConversionRun {
+protected:
+    // Runs the command in-process, with `input` as its standard input.
+    static Outcome runCommand(std::vector<std::string> args, const std::string& input = {}, bool terminal = false)
+    {
+        args.insert(args.begin(), "quelix-convert");
+        std::vector<const char*> argv;
+        argv.reserve(args.size());
+        for (const auto& arg : args)
+            argv.push_back(arg.c_str());
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status
+            = runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err, terminal});
+        return {status, out.str(), err.str()};
+    }
+
+    // What a run prints on success: the completion, then the written file.
+    std::string written(const std::string& fileName) const
+    {
+        return "変換しました\n" + (dir() / fileName).string() + "\n";
+    }
+};
+
+} // namespace quelix::test
