@@ -1,5 +1,6 @@
 #include "conversion/request_check.h"
 
+#include "conversion/field_text.h"
 #include "conversion/messages.h"
 #include "conversion/number_rule.h"
 
@@ -17,11 +18,11 @@ struct Field {
 
 ParameterReading readParameters(const ConvertRequest& request)
 {
-    const Field diameter{"直径", readFieldNumber(request.diameter)};
-    const Field pitch{"ピッチ", readFieldNumber(request.pitch)};
-    const Field turns{"巻数", readFieldNumber(request.turns)};
-    const Field diameterIncrement{"径増分", readFieldNumber(request.diameterIncrement)};
-    const Field pitchIncrement{"ピッチ増分", readFieldNumber(request.pitchIncrement)};
+    const Field diameter{"直径", readFieldNumber(foldFullWidth(request.diameter))};
+    const Field pitch{"ピッチ", readFieldNumber(foldFullWidth(request.pitch))};
+    const Field turns{"巻数", readFieldNumber(foldFullWidth(request.turns))};
+    const Field diameterIncrement{"径増分", readFieldNumber(foldFullWidth(request.diameterIncrement))};
+    const Field pitchIncrement{"ピッチ増分", readFieldNumber(foldFullWidth(request.pitchIncrement))};
     ParameterReading reading;
     reading.parameters = {
         .diameter = diameter.number.value,

@@ -2,6 +2,7 @@
 // dxflib reads back with the vertex count the turns give, or refuses with one of the
 // known messages and leaves nothing behind.
 #include "conversion/convert.h"
+#include "conversion/field_text.h"
 #include "conversion/messages.h"
 #include "conversion/number_rule.h"
 #include "tests/support/dxf_reader.h"
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The name stays inside the work directory: no separators, so no other folder.
     std::replace(texts[5].begin(), texts[5].end(), '/', '_');
 
-    const quelix::FieldNumber turns = quelix::readFieldNumber(texts[2]);
+    const quelix::FieldNumber turns = quelix::readFieldNumber(quelix::foldFullWidth(texts[2]));
     // Drawings of more than 10 turns are accepted alike but slow the search; the
     // ordinary tests draw the largest one.
     if (turns.fits && turns.value > 10 && turns.value <= 10000)

@@ -84,6 +84,19 @@ TEST_F(Convert, ChecksRunInTheirFixedOrderAndARefusedRunWritesNothing)
     }
 }
 
+TEST_F(Convert, FullWidthDigitsReadAsTheDigitsTheyLookLike)
+{
+    ConvertRequest request = workedExample();
+    request.diameter = "１０";
+    request.pitch = "\u3000２．０";
+    request.turns = "１";
+    request.diameterIncrement = "０";
+    request.pitchIncrement = "０";
+    EXPECT_TRUE(run(request));
+    EXPECT_EQ(messages, Messages{"変換しました"});
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
+}
+
 TEST_F(Convert, LabelsShowTheNumbersAsRead)
 {
     ConvertRequest request = workedExample();
