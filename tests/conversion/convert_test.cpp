@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quelix {
@@ -18,13 +19,23 @@ using Messages = std::vector<std::string>;
 
 class Convert : public ConversionRun { };
 
-TEST_F(Convert, WritesTheWorkedExample)
+TEST_F(Convert, WritesTheWorkedExampleInEitherDirection)
 {
-    EXPECT_TRUE(run(workedExample()));
-    EXPECT_EQ(messages, Messages{"変換しました"});
-    EXPECT_EQ(result.outputPath, (dir() / "helix.dxf").string());
-    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
-    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+    // The left-handed drawing pins that its first Y, a negative zero, is written as 0.
+    const std::pair<WindingDirection, std::string> cases[] = {
+        {WindingDirection::Right, test::referenceDrawing()},
+        {WindingDirection::Left, test::leftHandedReferenceDrawing()},
+    };
+    for (const auto& [direction, reference] : cases) {
+        SCOPED_TRACE(direction == WindingDirection::Right ? "right-handed" : "left-handed");
+        ConvertRequest request = workedExample();
+        request.direction = direction;
+        EXPECT_TRUE(run(request));
+        EXPECT_EQ(messages, Messages{"変換しました"});
+        EXPECT_EQ(result.outputPath, (dir() / "helix.dxf").string());
+        EXPECT_EQ(test::readFile(dir() / "helix.dxf"), reference);
+        EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+    }
 }
 
 struct CheckCase {

@@ -21,7 +21,6 @@ using Messages = std::vector<std::string>;
 constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier drawing)\r\n";
 
 class Failure : public test::ConversionRun {
-public:
 protected:
     // Runs the worked example into `directory`, where helix.dxf may hold an earlier
     // drawing; expects the run to fail with `message` and to change nothing there.
@@ -42,18 +41,16 @@ protected:
 
     static std::string target(const fs::path& directory) { return (directory / "helix.dxf").string(); }
 
-    // A small tmpfs of our own; only root may mount one.
-    bool mountTmpfs(const fs::path& at, unsigned long flags, const char* options)
+    // Lets the ordinary user of test::OrdinaryUser reach the template in the working
+    // directory, and gives it `folder` of its own when root made it.
+    void openTo(const fs::path& folder)
     {
-        fs::create_directories(at);
-        if (::geteuid() != 0 || ::mount("tmpfs", at.c_str(), "tmpfs", flags, options) != 0)
-            return false;
-        mounts_.push_back(at);
-        return true;
+        fs::permissions(dir(), fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(dir() / "PreData.txt", fs::perms::others_read, fs::perm_options::add);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(folder.c_str(), test::OrdinaryUser::kId, test::OrdinaryUser::kId), 0);
+        }
     }
-
-private:
-    std::vector<fs::path> mounts_;
 };
 
 TEST_F(Failure, AMissingDirectory)
@@ -83,37 +80,39 @@ TEST_F(Failure, NoPermissionToWriteTheDirectory)
         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec
             | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(dir() / "PreData.txt", fs::perms::others_read, fs::perm_options::add);
 
     // Root may write anywhere; run as an ordinary user for this test, then come back.
-    struct OrdinaryUser {
-        const bool wasRoot = ::geteuid() == 0;
-        const bool switched = wasRoot && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        ~OrdinaryUser()
-        {
-            if (wasRoot) {
-                static_cast<void>(::seteuid(0));
-                static_cast<void>(::setegid(0));
-            }
-        }
-    } user;
-    if (user.wasRoot && !user.switched)
+    const test::OrdinaryUser user;
+    if (!user.active())
         GTEST_SKIP() << "cannot run as an ordinary user";
     expectRefusedWithoutLoss(locked, "書き込む権限がないため、ファイル「" + target(locked) + "」に書き込めません。");
 }
 
 TEST_F(Failure, AReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write a read-only file; the directory case covers permissions";
-    test::writeFile(dir() / "helix.dxf", kPreviousDrawing);
-    fs::permissions(dir() / "helix.dxf", fs::perms::owner_read);
-    expectRefusedWithoutLoss(dir(), "書き込む権限がないため、ファイル「" + target(dir()) + "」に書き込めません。");
+    // The user owns the folder and could rename a new file over the old one; only the
+    // file's own missing write permission stands in the way.
+    const fs::path own = dir() / "own";
+    fs::create_directory(own);
+    test::writeFile(own / "helix.dxf", kPreviousDrawing);
+    openTo(own);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((own / "helix.dxf").c_str(), test::OrdinaryUser::kId, test::OrdinaryUser::kId), 0);
+    }
+    fs::permissions(own / "helix.dxf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const test::OrdinaryUser user;
+    if (!user.active())
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    expectRefusedWithoutLoss(own, "書き込む権限がないため、ファイル「" + target(own) + "」に書き込めません。");
 }
 
 TEST_F(Failure, AFullDisk)
 {
     const fs::path disk = dir() / "small-disk";
-    if (!mountTmpfs(disk, 0, "size=64k"))
+    const test::ScopedTmpfs mount(disk, 0, "size=64k");
+    if (!mount.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     test::writeFile(disk / "helix.dxf", kPreviousDrawing);
 
@@ -130,7 +129,8 @@ TEST_F(Failure, AFullDisk)
 TEST_F(Failure, AReadOnlyDisk)
 {
     const fs::path disk = dir() / "read-only-disk";
-    if (!mountTmpfs(disk, MS_RDONLY, "size=64k"))
+    const test::ScopedTmpfs mount(disk, MS_RDONLY, "size=64k");
+    if (!mount.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
     expectRefusedWithoutLoss(disk, "読み取り専用のドライブのため、ファイル「" + target(disk) + "」に書き込めません。");
 }

@@ -1,13 +1,33 @@
 #include "tests/support/temp_dir.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace quelix::test {
+namespace {
+
+std::mutex madeMutex;
+std::vector<std::filesystem::path>& made()
+{
+    static std::vector<std::filesystem::path> directories;
+    return directories;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> temporaryDirectoriesMade()
+{
+    const std::lock_guard lock(madeMutex);
+    return made();
+}
 
 TempDir::TempDir()
 {
@@ -17,6 +37,8 @@ TempDir::TempDir()
     if (::mkdtemp(buffer.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary directory");
     path_ = buffer.data();
+    const std::lock_guard lock(madeMutex);
+    made().push_back(path_);
 }
 
 TempDir::~TempDir()
@@ -29,6 +51,35 @@ TempDir::~TempDir()
                 entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     }
     std::filesystem::remove_all(path_, ignored);
+}
+
+ScopedTmpfs::ScopedTmpfs(const std::filesystem::path& at, unsigned long flags, const char* options)
+    : at_(at)
+{
+    std::filesystem::create_directories(at_);
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", at_.c_str(), "tmpfs", flags, options) == 0;
+}
+
+ScopedTmpfs::~ScopedTmpfs()
+{
+    // A file still open on it would keep it busy; detached, it goes once that closes.
+    if (mounted_ && ::umount2(at_.c_str(), 0) != 0)
+        static_cast<void>(::umount2(at_.c_str(), MNT_DETACH));
+}
+
+OrdinaryUser::OrdinaryUser()
+    : wasRoot_(::geteuid() == 0)
+{
+    // The group first: once the user is no longer root, it may not change its group.
+    switched_ = wasRoot_ && ::setegid(kId) == 0 && ::seteuid(kId) == 0;
+}
+
+OrdinaryUser::~OrdinaryUser()
+{
+    if (wasRoot_) {
+        static_cast<void>(::seteuid(0));
+        static_cast<void>(::setegid(0));
+    }
 }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& directory)
@@ -67,6 +118,11 @@ std::string shippedTemplate()
 std::string referenceDrawing()
 {
     return readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf");
+}
+
+std::string leftHandedReferenceDrawing()
+{
+    return readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2-left.dxf");
 }
 
 } // namespace quelix::test
