@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and checks what a desktop user gets: both
-# programs, and a menu entry that starts Quelix where the installed template is.
+# programs, the template, and a menu entry that starts Quelix in the user's folder.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P install_test.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -15,13 +15,15 @@ foreach(installed bin/quelix bin/quelix-convert share/quelix/PreData.txt share/a
   endif()
 endforeach()
 
+# The menu starts Quelix in ~/Quelix, which it fills from the installed template on the
+# first start: an ordinary user cannot write under a system-wide prefix.
 file(STRINGS "${PREFIX}/share/applications/quelix.desktop" exec REGEX "^Exec=")
 file(STRINGS "${PREFIX}/share/applications/quelix.desktop" path REGEX "^Path=")
-if(NOT exec STREQUAL "Exec=${PREFIX}/bin/quelix")
-  message(FATAL_ERROR "the desktop entry starts '${exec}'")
+set(expected "Exec=\"${PREFIX}/bin/quelix\" --user-folder \"${PREFIX}/share/quelix/PreData.txt\"")
+if(NOT exec STREQUAL expected)
+  message(FATAL_ERROR "the desktop entry reads '${exec}', not '${expected}'")
 endif()
-string(REPLACE "Path=" "" working_directory "${path}")
-if(NOT EXISTS "${working_directory}/PreData.txt")
-  message(FATAL_ERROR "the desktop entry's working directory '${working_directory}' holds no template")
+if(path)
+  message(FATAL_ERROR "the desktop entry sets a working directory: '${path}'")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -16,7 +16,10 @@ DriveList::DriveList(QWidget* parent)
 
 QStringList DriveList::writableDrives()
 {
-    QStringList roots{QDir::rootPath()};
+    // The home folder comes first: that is where users keep their work.
+    QStringList roots{QDir::homePath()};
+    if (!roots.contains(QDir::rootPath()))
+        roots.append(QDir::rootPath());
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         // Real disks and removable media come from a device node; proc, sysfs, tmpfs and
         // the like do not. Files mounted over files (as containers do) are no drives.

@@ -5,9 +5,9 @@
 
 namespace quelix {
 
-// The drives a drawing can be written to: on Linux the root and the mounted disks and
-// removable media, by their mount points; the kernel's pseudo file systems and
-// read-only media are left out.
+// The drives a drawing can be written to: on Linux the home folder first, then the
+// root and the mounted disks and removable media, by their mount points; the kernel's
+// pseudo file systems and read-only media are left out.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:

@@ -1,7 +1,15 @@
 #include "ui/quelix_window.h"
+#include "ui/user_folder.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFont>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 int main(int argc, char* argv[])
 {
@@ -9,6 +17,28 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("quelix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
     QApplication::setApplicationVersion(QStringLiteral(QUELIX_VERSION));
+
+    // Started from a terminal, Quelix works in the current folder. The menu entry and
+    // scripts/run-quelix start it in the user's own folder, ~/Quelix, with a copy of the
+    // shipped template made there on the first start.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws a helix as a 3D polyline in a DXF file."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption userFolderOption(QStringLiteral("user-folder"),
+        QStringLiteral("Work in ~/Quelix, made on the first start with a copy of <template>."),
+        QStringLiteral("template"));
+    parser.addOption(userFolderOption);
+    parser.process(app);
+    if (parser.isSet(userFolderOption)) {
+        const auto bytes = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
+        const std::filesystem::path folder = quelix::userFolder(bytes(QDir::homePath()));
+        std::error_code error;
+        if (quelix::prepareUserFolder(folder, bytes(parser.value(userFolderOption)), error))
+            std::filesystem::current_path(folder, error);
+        if (error)
+            std::fprintf(stderr, "quelix: %s: %s\n", folder.c_str(), error.message().c_str());
+    }
 
     // Noto Sans CJK JP (Debian: fonts-noto-cjk) draws the Japanese captions; where it is
     // missing, fontconfig falls back to any installed Japanese font.
