@@ -4,9 +4,11 @@
 
 #include <QWidget>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -14,10 +16,14 @@ namespace quelix {
 
 class DirectoryList;
 class DriveList;
+class PreviewWindow;
 
 // The program's one window: five parameter fields, the winding direction, the output
 // drive, directory and file name, and the Convert and Exit buttons. Its handlers read
 // the controls and hand them to the conversion; they hold no logic of it.
+//
+// The controls sit on the form (object name "QuelixForm") exactly as it was drawn; the
+// menu bar above it (表示 → プレビュー, F5) is outside the form, so it moves nothing.
 //
 // Each control keeps the name the form gives it as its Qt object name, so that tests
 // and tools find it; the code names it by role:
@@ -49,12 +55,20 @@ public:
 
     // What the last Convert run did; empty before the first run.
     const ConvertResult& lastRun() const { return lastRun_; }
+    // The preview window, once it has been opened.
+    PreviewWindow* preview() const { return preview_; }
 
 private:
+    ConvertRequest currentRequest() const;
     void convertClicked();
     void exitClicked();
     void driveChanged(const QString& root);
+    void previewChosen();
+    void fieldsChanged();
 
+    QMenuBar* menuBar_;
+    QAction* previewAction_;
+    QWidget* form_;
     DriveList* driveList_;
     DirectoryList* directoryList_;
     QLabel* fileNameCaption_;
@@ -75,6 +89,7 @@ private:
     QPushButton* convertButton_;
     QPushButton* exitButton_;
 
+    PreviewWindow* preview_ = nullptr;
     ConvertResult lastRun_;
 };
 

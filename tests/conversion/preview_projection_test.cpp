@@ -1,0 +1,289 @@
+#include "conversion/preview_projection.h"
+
+#include "tests/support/conversion_run.h"
+#include "tests/support/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+constexpr double kTolerance = 0.25;
+// How far a simplified point may stray: half the grid's diagonal.
+const double kStray = kTolerance * std::numbers::sqrt2 / 2 + 1e-9;
+
+PreviewRequest requestFor(const ConvertRequest& fields)
+{
+    PreviewRequest request;
+    request.fields = fields;
+    request.rects = {PixelRect{0, 0, 400, 400}, PixelRect{10, 20, 300, 500}, PixelRect{0, 0, 640, 360}};
+    request.angles = {-35, 25};
+    request.tolerance = kTolerance;
+    return request;
+}
+
+ConvertRequest fields(
+    std::string diameter, std::string pitch, std::string turns, std::string dD = "0", std::string dP = "0")
+{
+    ConvertRequest request;
+    request.diameter = std::move(diameter);
+    request.pitch = std::move(pitch);
+    request.turns = std::move(turns);
+    request.diameterIncrement = std::move(dD);
+    request.pitchIncrement = std::move(dP);
+    return request;
+}
+
+double distance(Point2 a, Point2 b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::vector<Point2> endpoints(const std::vector<Segment>& segments)
+{
+    std::vector<Point2> points;
+    for (const Segment& segment : segments) {
+        points.push_back(segment.from);
+        points.push_back(segment.to);
+    }
+    return points;
+}
+
+// The largest distance from a point of `from` to the nearest point of `to`.
+double farthestFromNearest(const std::vector<Point2>& from, const std::vector<Point2>& to)
+{
+    double farthest = 0;
+    for (const Point2& a : from) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const Point2& b : to)
+            nearest = std::min(nearest, distance(a, b));
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+class PreviewOfTheFile : public test::ConversionRun { };
+
+// The preview against the file a run writes with the same fields, read back by dxflib.
+TEST_F(PreviewOfTheFile, ShowsTheNumbersOfTheWrittenFile)
+{
+    struct Case {
+        std::string name;
+        ConvertRequest fields;
+        WindingDirection direction;
+    };
+    const Case cases[] = {
+        {"worked example", fields("10", "2", "1"), WindingDirection::Right},
+        {"left, growing, fractional turns", fields("8", "1.5", "2.5", "1", "0.25"), WindingDirection::Left},
+        {"negative increments", fields("10", "3", "3", "-4", "-1"), WindingDirection::Right},
+        {"negative diameter and pitch", fields("-6", "-2", "1.25"), WindingDirection::Left},
+        {"a single vertex", fields("10", "2", "0"), WindingDirection::Right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertRequest request = c.fields;
+        request.direction = c.direction;
+        request.directory = dir().string();
+        request.fileName = "helix";
+        ASSERT_TRUE(run(request));
+        const test::DxfDrawing file = test::readDxf(dir() / "helix.dxf");
+        const PreviewPicture picture = drawPreview(requestFor(request));
+        ASSERT_EQ(picture.refusal, "");
+
+        // The parts beside the helix: the same numbers, to the last bit.
+        ASSERT_EQ(file.lines.size(), 3u);
+        ASSERT_EQ(file.circleRadii.size(), 1u);
+        EXPECT_EQ(picture.geometry.crossStart, file.lines[0].start.x);
+        EXPECT_EQ(picture.geometry.crossEnd, file.lines[0].end.x);
+        EXPECT_EQ(picture.geometry.crossEnd, file.lines[1].start.y);
+        EXPECT_EQ(picture.geometry.crossStart, file.lines[1].end.y);
+        EXPECT_EQ(picture.geometry.baseRadius, file.circleRadii[0]);
+        EXPECT_EQ(picture.geometry.axisTop, file.lines[2].end.z);
+
+        ASSERT_EQ(file.polylines.size(), 1u);
+        const std::vector<test::Point3>& vertices = file.polylines[0].vertices;
+        const HelixFigures& figures = picture.figures;
+        ASSERT_EQ(figures.vertexCount, vertices.size());
+        EXPECT_EQ(figures.totalHeight, vertices.back().z);
+        EXPECT_NEAR(std::abs(figures.finalDiameter) / 2, std::hypot(vertices.back().x, vertices.back().y),
+            1e-12 * std::abs(figures.finalDiameter));
+        double length = 0;
+        for (std::size_t i = 1; i < vertices.size(); ++i) {
+            length += std::hypot(vertices[i].x - vertices[i - 1].x, vertices[i].y - vertices[i - 1].y,
+                vertices[i].z - vertices[i - 1].z);
+        }
+        EXPECT_DOUBLE_EQ(figures.length, length);
+        if (vertices.size() > 1) {
+            // The rise per turn at the end, from the last step of the file's own heights.
+            const double step = 5.0 / 360;
+            const double lastRise = (vertices.back().z - vertices[vertices.size() - 2].z) / step;
+            const double pitchIncrement = std::stod(request.pitchIncrement);
+            EXPECT_NEAR(figures.finalPitch, lastRise + pitchIncrement * step, 1e-9 * (1 + std::abs(lastRise)));
+        }
+
+        for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+            SCOPED_TRACE(view);
+            const ViewPicture& shown = picture.views[view];
+            const auto toPixels = [&](const test::Point3& p) {
+                return shown.fit.toPixels(projectPoint({p.x, p.y, p.z}, static_cast<PreviewView>(view), {-35, 25}));
+            };
+            // Each vertex of the file is drawn, and nothing is drawn where the file has none.
+            std::vector<Point2> filePixels;
+            for (const test::Point3& vertex : vertices)
+                filePixels.push_back(toPixels(vertex));
+            const std::vector<Point2> drawn = endpoints(shown.helix);
+            EXPECT_LE(farthestFromNearest(filePixels, drawn), kStray);
+            EXPECT_LE(farthestFromNearest(drawn, filePixels), kStray);
+            // The cross lines and the axis are the file's lines, seen in the view.
+            ASSERT_EQ(shown.crossAndAxis.size(), 3u);
+            for (std::size_t line = 0; line < 3; ++line) {
+                EXPECT_EQ(shown.crossAndAxis[line].front(), toPixels(file.lines[line].start));
+                EXPECT_EQ(shown.crossAndAxis[line].back(), toPixels(file.lines[line].end));
+            }
+        }
+        // From above, the base circle has the file's radius about the axis.
+        const ViewPicture& top = picture.views[static_cast<std::size_t>(PreviewView::Top)];
+        const Point2 axis = top.fit.toPixels({0, 0});
+        for (const Point2& point : top.baseCircle)
+            EXPECT_NEAR(distance(point, axis), std::abs(file.circleRadii[0]) * top.fit.scale(), 1e-9);
+    }
+}
+
+TEST(Preview, ViewsFitTheirRectanglesWhateverTheSize)
+{
+    struct Case {
+        std::string name;
+        ConvertRequest fields;
+    };
+    const Case cases[] = {
+        {"worked example", fields("10", "2", "1")},
+        {"very small diameter", fields("1e-9", "2e-9", "3")},
+        {"very small diameter, tall coil", fields("1e-9", "5", "40")},
+        {"very large diameter", fields("1e12", "1", "1.5")},
+        {"huge numbers", fields("1e150", "1e150", "2", "1e149", "1e148")},
+        {"diameter shrinking through zero", fields("10", "2", "5", "-4")},
+        {"pitch turning back below zero", fields("10", "2", "4", "0", "-1")},
+        {"negative diameter, pitch and turns", fields("-10", "-2", "-1")},
+        {"quarter turn", fields("10", "2", "0.25")},
+        {"ten thousand turns", fields("10", "2", "10000", "0.001", "0.0001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PreviewRequest request = requestFor(c.fields);
+        const PreviewPicture picture = drawPreview(request);
+        ASSERT_EQ(picture.refusal, "");
+        for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+            SCOPED_TRACE(view);
+            const ViewPicture& shown = picture.views[view];
+            const PixelRect& rect = request.rects[view];
+            std::vector<Point2> points = endpoints(shown.helix);
+            for (const auto& line : shown.crossAndAxis)
+                points.insert(points.end(), line.begin(), line.end());
+            points.insert(points.end(), shown.baseCircle.begin(), shown.baseCircle.end());
+
+            double left = rect.left + rect.width;
+            double right = rect.left;
+            double top = rect.top + rect.height;
+            double bottom = rect.top;
+            for (const Point2& point : points) {
+                left = std::min(left, point.x);
+                right = std::max(right, point.x);
+                top = std::min(top, point.y);
+                bottom = std::max(bottom, point.y);
+            }
+            // Inside the margin, give or take the simplification's grid.
+            EXPECT_GE(left, rect.left + request.margin - kStray);
+            EXPECT_LE(right, rect.left + rect.width - request.margin + kStray);
+            EXPECT_GE(top, rect.top + request.margin - kStray);
+            EXPECT_LE(bottom, rect.top + rect.height - request.margin + kStray);
+            // Filling the room one way or the other. Turned, the coil is fitted in the
+            // sphere it turns in, which fills the room's smaller side, so it may fill less.
+            const double roomAcross = rect.width - 2 * request.margin;
+            const double roomUp = rect.height - 2 * request.margin;
+            if (view == 2) {
+                EXPECT_GE(std::max(right - left, bottom - top) / std::min(roomAcross, roomUp), 0.6);
+            } else {
+                EXPECT_GE(std::max((right - left) / roomAcross, (bottom - top) / roomUp), 0.98);
+            }
+        }
+        // From above, the axis is in the middle.
+        const ViewPicture& top = picture.views[0];
+        EXPECT_EQ(top.fit.toPixels({0, 0}), (Point2{200, 200}));
+    }
+}
+
+TEST(Preview, ASimplifiedPolylineStaysWithinItsToleranceAndDropsRepeats)
+{
+    struct Case {
+        std::string name;
+        std::vector<Point2> points;
+        std::size_t mostSegments;
+    };
+    const auto circles = [](int turns, double radius, double growth) {
+        std::vector<Point2> points;
+        for (int i = 0; i <= 72 * turns; ++i) {
+            const double angle = i * 5 * std::numbers::pi / 180;
+            const double r = radius + growth * i;
+            points.push_back({100 + r * std::cos(angle), 100 + r * std::sin(angle)});
+        }
+        return points;
+    };
+    std::vector<Point2> dense;
+    for (int i = 0; i <= 10000; ++i)
+        dense.push_back({i * 0.001, 5.0});
+    const Case cases[] = {
+        {"one turn keeps every vertex", circles(1, 80, 0), 72},
+        {"a thousand turns on one circle draw one", circles(1000, 80, 0), 72 + 72},
+        {"a spiral keeps its turns", circles(20, 10, 0.05), 72 * 20},
+        {"points closer than the grid", dense, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PolylineSimplifier simplifier(kTolerance);
+        for (const Point2& point : c.points)
+            simplifier.add(point);
+        const std::vector<Point2> drawn = endpoints(simplifier.segments());
+        EXPECT_LE(simplifier.segments().size(), c.mostSegments);
+        EXPECT_GE(simplifier.segments().size(), std::min<std::size_t>(c.mostSegments, 40));
+        EXPECT_LE(farthestFromNearest(c.points, drawn), kStray);
+        EXPECT_LE(farthestFromNearest(drawn, c.points), kStray);
+    }
+}
+
+// The preview refuses what a run refuses, with the same message.
+class PreviewRefusal : public test::ConversionRun { };
+
+TEST_F(PreviewRefusal, IsTheRefusalOfARun)
+{
+    const ConvertRequest cases[] = {
+        fields("", "2", "1"),
+        fields("10", "0", "1"),
+        fields("10", "abc", "1"),
+        fields("1e999", "2", "1"),
+        fields("10", "2", "1", "0", "-1e999"),
+        fields("10", "2", "10001"),
+        fields("1.7e308", "2", "1"),
+        fields("10", "1e308", "2"),
+        fields("10", "2", "1000", "0", "1e306"),
+    };
+    for (ConvertRequest request : cases) {
+        SCOPED_TRACE(request.diameter + " " + request.pitch + " " + request.turns + " " + request.pitchIncrement);
+        request.directory = dir().string();
+        request.fileName = "helix";
+        EXPECT_FALSE(run(request));
+        ASSERT_FALSE(messages.empty());
+        const PreviewPicture picture = drawPreview(requestFor(request));
+        EXPECT_EQ(picture.refusal, messages.back());
+        EXPECT_EQ(picture.figures.vertexCount, 0u);
+        EXPECT_TRUE(picture.views[0].helix.empty());
+    }
+}
+
+} // namespace
+} // namespace quelix

@@ -1,0 +1,398 @@
+#include "ui/preview_window.h"
+
+#include "tests/support/temp_dir.h"
+#include "ui/message_box.h"
+#include "ui/quelix_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace quelix {
+
+// Pixels of one colour in a grabbed view, told apart by hue, as a person would see them.
+struct Blob {
+    int count = 0;
+    QRect box;
+};
+
+enum class Part { Helix, Circle, Guide };
+
+Blob find(const QImage& image, Part part)
+{
+    Blob blob;
+    int left = image.width();
+    int top = image.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int r = c.red();
+            const int g = c.green();
+            const int b = c.blue();
+            bool match = false;
+            switch (part) {
+            case Part::Helix:
+                match = b > r + 60 && b > g + 30;
+                break;
+            case Part::Circle:
+                match = r > b + 80 && r > g + 30;
+                break;
+            case Part::Guide:
+                match = std::abs(r - g) < 12 && std::abs(g - b) < 12 && r < 215;
+                break;
+            }
+            if (!match)
+                continue;
+            ++blob.count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (blob.count > 0)
+        blob.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    return blob;
+}
+
+QPointF centreOf(const QRect& box)
+{
+    return {(box.left() + box.right()) / 2.0, (box.top() + box.bottom()) / 2.0};
+}
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theMenuBarSitsAboveTheFormAndMovesNothing();
+    void f5OpensThePreviewOfTheFields();
+    void typingUpdatesThePreviewOncePerPause();
+    void aRefusalIsShownInPlaceOfThePicture_data();
+    void aRefusalIsShownInPlaceOfThePicture();
+    void theTopViewShowsTheHelixAroundACentredCircle();
+    void theFrontViewShowsTheHelixAlongTheAxis();
+    void theWindingDirectionMirrorsTheTopView();
+    void theTurnedViewTurnsWithTheMouse();
+    void theViewsMatchTheirExpectedPictures();
+
+private:
+    template <typename Widget = QWidget> Widget* control(QWidget* parent, const char* name)
+    {
+        auto* widget = parent->findChild<Widget*>(name);
+        if (widget == nullptr)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    void type(const char* name, const QString& text)
+    {
+        auto* edit = control<QLineEdit>(window_.get(), name);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Opens the preview with F5 and waits for its picture.
+    PreviewWindow* openPreview()
+    {
+        QTest::keyClick(window_.get(), Qt::Key_F5);
+        PreviewWindow* preview = window_->preview();
+        if (preview == nullptr || !preview->isVisible())
+            return nullptr;
+        if (!settle(preview))
+            return nullptr;
+        return preview;
+    }
+    static bool settle(PreviewWindow* preview)
+    {
+        return QTest::qWaitFor([preview] { return preview->isUpToDate(); }, 10000);
+    }
+    QString figure(const char* name) { return control<QLabel>(window_->preview(), name)->text(); }
+    QImage grabView(const char* name) { return control(window_->preview(), name)->grab().toImage(); }
+
+    std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
+    std::unique_ptr<Quelix> window_;
+    QStringList shown_;
+    QTimer modalGuard_;
+};
+
+void PreviewWindowTest::init()
+{
+    dir_ = std::make_unique<test::TempDir>();
+    test::writeFile(dir_->path() / "PreData.txt", test::shippedTemplate());
+    cwd_ = std::make_unique<test::ScopedWorkingDirectory>(dir_->path());
+    shown_.clear();
+    MessageBox::setInterceptor([this](const QString&, const QString& text) { shown_.append(text); });
+    modalGuard_.setInterval(50);
+    QObject::connect(&modalGuard_, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            QFAIL("a modal window opened");
+        }
+    });
+    modalGuard_.start();
+    window_ = std::make_unique<Quelix>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    type("Text1", "10");
+    type("Text2", "2");
+}
+
+void PreviewWindowTest::cleanup()
+{
+    modalGuard_.stop();
+    modalGuard_.disconnect();
+    MessageBox::setInterceptor(nullptr);
+    window_.reset();
+    cwd_.reset();
+    dir_.reset();
+}
+
+void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
+{
+    auto* menuBar = control<QMenuBar>(window_.get(), "");
+    const QList<QAction*> menus = menuBar->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.front()->text(), QStringLiteral("表示"));
+    const QList<QAction*> items = menus.front()->menu()->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.front()->text(), QStringLiteral("プレビュー"));
+    QCOMPARE(items.front()->shortcut(), QKeySequence(Qt::Key_F5));
+
+    // The form starts below the menu bar, and every control keeps its place on the form.
+    QWidget* form = control(window_.get(), "QuelixForm");
+    QCOMPARE(form->pos(), QPoint(0, menuBar->height()));
+    QCOMPARE(form->size(), QSize(409, 401));
+    QCOMPARE(control(window_.get(), "Text1")->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
+    QCOMPARE(window_->size(), QSize(409, 401 + menuBar->height()));
+    QCOMPARE(QApplication::focusWidget(), control(window_.get(), "Command1"));
+}
+
+void PreviewWindowTest::f5OpensThePreviewOfTheFields()
+{
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    QVERIFY(preview->isWindow());
+    QCOMPARE(figure("VertexCount"), QStringLiteral("73"));
+    QCOMPARE(figure("TotalHeight"), QStringLiteral("2"));
+    QCOMPARE(figure("FinalDiameter"), QStringLiteral("10"));
+    QCOMPARE(figure("FinalPitch"), QStringLiteral("2"));
+    // 73 vertices on one turn of radius 5 rising 2: a little under the true helix.
+    const double length = figure("HelixLength").toDouble();
+    QVERIFY(length < std::hypot(10 * M_PI, 2.0) && length > std::hypot(10 * M_PI, 2.0) * 0.999);
+    QVERIFY(control(preview, "TopView")->isVisible());
+    QVERIFY(!control(preview, "RefusalMessage")->isVisible());
+    QVERIFY(shown_.isEmpty());
+
+    // F5 again brings the same window back.
+    QTest::keyClick(window_.get(), Qt::Key_F5);
+    QCOMPARE(window_->preview(), preview);
+}
+
+void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
+{
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    QSignalSpy shown(preview, &PreviewWindow::pictureShown);
+    const QImage before = grabView("FrontView");
+
+    type("Text3", "10000"); // five keys in a row: one picture, of the last text
+    type("Text4", "0.5");
+    type("Text5", "0.01");
+    QVERIFY(!preview->isUpToDate());
+    QVERIFY(settle(preview));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(figure("VertexCount"), QStringLiteral("720,001"));
+    QCOMPARE(figure("TotalHeight"), QStringLiteral("1020000"));
+    QCOMPARE(figure("FinalDiameter"), QStringLiteral("5010"));
+    QCOMPARE(figure("FinalPitch"), QStringLiteral("202"));
+    QVERIFY(grabView("FrontView") != before);
+}
+
+void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no pitch") << "Text2"
+                              << "0"
+                              << "ピッチを入力してください。";
+    QTest::newRow("no diameter") << "Text1"
+                                 << "abc"
+                                 << "直径を入力してください。";
+    QTest::newRow("too many turns") << "Text3"
+                                    << "10001"
+                                    << "巻数が多すぎます。10000巻以下にしてください。";
+    QTest::newRow("a field beyond a double") << "Text4"
+                                             << "1e999"
+                                             << "径増分の値が大きすぎます。";
+    QTest::newRow("coordinates beyond a double")
+        << "Text1"
+        << "1.7e308"
+        << "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
+}
+
+void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    const QString previous = control<QLineEdit>(window_.get(), field.toLatin1().constData())->text();
+
+    type(field.toLatin1().constData(), text);
+    QVERIFY(settle(preview));
+    auto* refusal = control<QLabel>(preview, "RefusalMessage");
+    QVERIFY(refusal->isVisible());
+    QCOMPARE(refusal->text(), message);
+    QVERIFY(!control(preview, "TopView")->isVisible());
+    QVERIFY(shown_.isEmpty()); // inline, never a message box
+
+    type(field.toLatin1().constData(), previous);
+    QVERIFY(settle(preview));
+    QVERIFY(!refusal->isVisible());
+    QVERIFY(control(preview, "TopView")->isVisible());
+    QCOMPARE(figure("VertexCount"), QStringLiteral("73"));
+}
+
+void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
+{
+    type("Text3", "2");
+    type("Text4", "2"); // a spiral from radius 5 out to 7
+    QVERIFY(openPreview() != nullptr);
+    const QImage image = grabView("TopView");
+    const QPointF middle((image.width() - 1) / 2.0, (image.height() - 1) / 2.0);
+
+    const Blob circle = find(image, Part::Circle);
+    const Blob helix = find(image, Part::Helix);
+    const Blob guides = find(image, Part::Guide);
+    QVERIFY2(helix.count > 300, qPrintable(QString::number(helix.count)));
+    QVERIFY(circle.count > 100);
+    // The circle is round and on the axis, in the middle of the view.
+    QVERIFY(std::abs(circle.box.width() - circle.box.height()) <= 2);
+    QVERIFY((centreOf(circle.box) - middle).manhattanLength() <= 2);
+    QVERIFY((centreOf(guides.box) - middle).manhattanLength() <= 2);
+    // The drawing's proportions: the cross reaches 1.2 radii, the spiral 7 radii of 5.
+    QVERIFY(std::abs(guides.box.width() / double(circle.box.width()) - 1.2) < 0.03);
+    QVERIFY(std::abs(helix.box.right() - middle.x()) / (circle.box.width() / 2.0) > 1.35);
+    // The largest reach (radius 7) fills the view but for its margin.
+    QVERIFY(helix.box.right() >= image.width() - 10);
+}
+
+void PreviewWindowTest::theFrontViewShowsTheHelixAlongTheAxis()
+{
+    type("Text3", "3");
+    QVERIFY(openPreview() != nullptr);
+    const QImage image = grabView("FrontView");
+    const Blob helix = find(image, Part::Helix);
+    const Blob guides = find(image, Part::Guide);
+    QVERIFY(helix.count > 300);
+    // Height 6 over a width of 10: the coil fills the view's height, on the axis.
+    QVERIFY(std::abs(helix.box.height() / double(helix.box.width()) - 0.6) < 0.03);
+    QVERIFY(std::abs(centreOf(helix.box).x() - (image.width() - 1) / 2.0) <= 2);
+    QVERIFY(std::abs(helix.box.height() - guides.box.height()) <= 3); // the axis rises as far as the coil
+}
+
+void PreviewWindowTest::theWindingDirectionMirrorsTheTopView()
+{
+    type("Text3", "0.25"); // a quarter turn: towards +Y when right-handed
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    const auto helixCentre = [this] {
+        const QImage image = grabView("TopView");
+        return centreOf(find(image, Part::Helix).box).y() - (image.height() - 1) / 2.0;
+    };
+    QVERIFY(helixCentre() < -10); // above the middle: +Y is up
+    QTest::mouseClick(control(window_.get(), "Option2"), Qt::LeftButton);
+    QVERIFY(settle(preview));
+    QVERIFY(helixCentre() > 10);
+}
+
+void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
+{
+    type("Text3", "3");
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    QWidget* turned = control(preview, "TurnedView");
+    const QImage before = turned->grab().toImage();
+    const ViewAngles start = preview->angles();
+
+    QTest::mousePress(turned, Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 80), turned->mapToGlobal(QPointF(160, 80)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(turned, &move);
+    QTest::mouseRelease(turned, Qt::LeftButton, {}, QPoint(160, 80));
+    QVERIFY(settle(preview));
+
+    QCOMPARE(preview->angles().azimuthDegrees, start.azimuthDegrees - 30);
+    QCOMPARE(preview->angles().elevationDegrees, start.elevationDegrees - 10);
+    QVERIFY(turned->grab().toImage() != before);
+    // The other views do not turn.
+}
+
+// Each view of the worked example with increments, against the picture kept beside the
+// tests; pixels may differ a little (antialiasing), the drawing may not.
+void PreviewWindowTest::theViewsMatchTheirExpectedPictures()
+{
+    type("Text3", "2.5");
+    type("Text4", "1");
+    type("Text5", "0.5");
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    // Sizes of their own, so that the fonts of the captions around them do not matter.
+    for (const char* name : {"TopView", "FrontView", "TurnedView"})
+        control(preview, name)->setFixedSize(320, 320);
+    QApplication::processEvents(); // lays the window out anew, which resizes the views
+    QVERIFY(settle(preview));
+    for (const char* name : {"TopView", "FrontView", "TurnedView"}) {
+        const QImage actual = grabView(name).convertToFormat(QImage::Format_RGB32);
+        const QString path = QStringLiteral(QUELIX_FIXTURE_DIR "/preview/%1.png").arg(QString::fromLatin1(name));
+        if (qEnvironmentVariableIsSet("QUELIX_WRITE_EXPECTED_PICTURES")) {
+            QVERIFY(actual.save(path));
+            continue;
+        }
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(path));
+        QCOMPARE(actual.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < actual.height(); ++y) {
+            for (int x = 0; x < actual.width(); ++x) {
+                const QColor a = actual.pixelColor(x, y);
+                const QColor e = expected.pixelColor(x, y);
+                if (std::abs(a.red() - e.red()) + std::abs(a.green() - e.green()) + std::abs(a.blue() - e.blue()) > 96)
+                    ++differing;
+            }
+        }
+        QVERIFY2(differing <= actual.width() * actual.height() / 200,
+            qPrintable(QStringLiteral("%1: %2 pixels differ").arg(QString::fromLatin1(name)).arg(differing)));
+    }
+}
+
+} // namespace quelix
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
+    quelix::PreviewWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "preview_window_test.moc"
