@@ -1,0 +1,10 @@
+#pragma once
+
+#include "conversion/replacement_file.h"
+
+namespace quelix::windows {
+
+// The reason of a refusal for a Windows error code (GetLastError).
+FileError fileErrorFor(unsigned long code);
+
+} // namespace quelix::windows

@@ -1,0 +1,218 @@
+#include "conversion/replacement_file.h"
+
+#include "conversion/windows/file_error.h"
+#include "conversion/windows/utf16.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace quelix {
+namespace {
+
+// Long enough to keep a temporary name readable, short enough that the name stays
+// within the 255 characters a file name may have when the target's own name is that long.
+constexpr std::size_t kTemporaryNameStemLength = 200;
+
+bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+std::size_t nameStart(const std::wstring& path)
+{
+    std::size_t start = path.size();
+    while (start > 0 && !isSeparator(path[start - 1]) && path[start - 1] != L':')
+        --start;
+    return start;
+}
+
+std::wstring temporaryPath(const std::wstring& target, int attempt)
+{
+    const std::size_t start = nameStart(target);
+    std::wstring path = target.substr(0, start);
+    path.append(L".").append(target, start, kTemporaryNameStemLength);
+    path.append(L".").append(std::to_wstring(::GetCurrentProcessId()));
+    path.append(L"-").append(std::to_wstring(attempt)).append(L".tmp");
+    return path;
+}
+
+} // namespace
+
+namespace windows {
+
+FileError fileErrorFor(unsigned long code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return FileError::MissingFolder;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return FileError::NoPermission;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+        return FileError::DiskFull;
+    case ERROR_WRITE_PROTECT:
+        return FileError::ReadOnlyDrive;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return FileError::NameTooLong;
+    default:
+        return FileError::Other;
+    }
+}
+
+} // namespace windows
+
+namespace {
+using windows::fileErrorFor;
+
+class WindowsReplacementFile final : public ReplacementFile {
+public:
+    explicit WindowsReplacementFile(std::string targetPath)
+        : target_(windows::widen(targetPath))
+    {
+    }
+    ~WindowsReplacementFile() override { discard(); }
+    WindowsReplacementFile(const WindowsReplacementFile&) = delete;
+    WindowsReplacementFile& operator=(const WindowsReplacementFile&) = delete;
+
+    bool open() override
+    {
+        if (target_.empty() || isSeparator(target_.back()))
+            return fail(FileError::Other);
+        const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+        targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
+        if (targetExists_ && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return fail(FileError::FolderOfThatName);
+        // A read-only file is refused, as a file without write permission is elsewhere.
+        if (targetExists_ && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return fail(FileError::NoPermission);
+        if (targetExists_ && !targetWritable())
+            return failWithLastError();
+
+        constexpr int kAttempts = 100;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::wstring candidate = temporaryPath(target_, attempt);
+            // CREATE_NEW: never write into a file that was already there.
+            file_ = ::CreateFileW(
+                candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file_ != INVALID_HANDLE_VALUE) {
+                temporary_ = std::move(candidate);
+                return true;
+            }
+            const DWORD code = ::GetLastError();
+            if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+                return fail(fileErrorFor(code));
+        }
+        return fail(FileError::Other);
+    }
+
+    bool write(std::string_view bytes) override
+    {
+        if (file_ == INVALID_HANDLE_VALUE)
+            return false;
+        while (!bytes.empty()) {
+            constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+            const auto count = static_cast<DWORD>(bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite);
+            DWORD written = 0;
+            if (::WriteFile(file_, bytes.data(), count, &written, nullptr) == 0)
+                return failWithLastError();
+            bytes.remove_prefix(written);
+        }
+        return true;
+    }
+
+    bool commit() override
+    {
+        if (file_ == INVALID_HANDLE_VALUE)
+            return false;
+        if (::FlushFileBuffers(file_) == 0)
+            return failWithLastError();
+        const HANDLE file = file_;
+        file_ = INVALID_HANDLE_VALUE;
+        if (::CloseHandle(file) == 0)
+            return failWithLastError();
+        if (!putInPlace())
+            return failWithLastError();
+        temporary_.clear();
+        return true;
+    }
+
+    void discard() override
+    {
+        if (file_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file_);
+            file_ = INVALID_HANDLE_VALUE;
+        }
+        if (!temporary_.empty()) {
+            ::DeleteFileW(temporary_.c_str());
+            temporary_.clear();
+        }
+    }
+
+    FileError error() const override { return error_; }
+
+private:
+    // Whether the existing target may be written, as opening it in place would find:
+    // its security, or another program that holds it open without sharing.
+    bool targetWritable() const
+    {
+        const HANDLE probe = ::CreateFileW(target_.c_str(), GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+            nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(probe);
+        return true;
+    }
+
+    bool putInPlace()
+    {
+        constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+        if (!targetExists_)
+            return ::MoveFileExW(temporary_.c_str(), target_.c_str(), kMoveFlags) != 0;
+        // ReplaceFileW keeps the old file's attributes and security on the new one.
+        if (::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                nullptr)
+            != 0)
+            return true;
+        const DWORD code = ::GetLastError();
+        // The target went away but the new drawing could not take its name: put it there now.
+        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_FILE_NOT_FOUND)
+            return ::MoveFileExW(temporary_.c_str(), target_.c_str(), kMoveFlags) != 0;
+        ::SetLastError(code);
+        return false;
+    }
+
+    bool fail(FileError error)
+    {
+        if (error_ == FileError::None)
+            error_ = error;
+        discard();
+        return false;
+    }
+
+    bool failWithLastError() { return fail(fileErrorFor(::GetLastError())); }
+
+    std::wstring target_;
+    std::wstring temporary_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool targetExists_ = false;
+    FileError error_ = FileError::None;
+};
+
+} // namespace
+
+std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
+{
+    return std::make_unique<WindowsReplacementFile>(std::move(targetPath));
+}
+
+} // namespace quelix
