@@ -56,7 +56,6 @@ FileError fileErrorFor(unsigned long code)
         return FileError::NoPermission;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
         return FileError::DiskFull;
     case ERROR_WRITE_PROTECT:
         return FileError::ReadOnlyDrive;
@@ -89,6 +88,7 @@ public:
             return fail(FileError::Other);
         const DWORD attributes = ::GetFileAttributesW(target_.c_str());
         targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
+        keptAttributes_ = targetExists_ ? attributes & kKeptAttributes : 0;
         if (targetExists_ && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return fail(FileError::FolderOfThatName);
         // A read-only file is refused, as a file without write permission is elsewhere.
@@ -142,6 +142,10 @@ public:
         if (!putInPlace())
             return failWithLastError();
         temporary_.clear();
+        // ReplaceFileW keeps these already on Windows; Wine's does not. The drawing is in
+        // place either way, so a failure here loses nothing.
+        if (keptAttributes_ != 0)
+            ::SetFileAttributesW(target_.c_str(), keptAttributes_);
         return true;
     }
 
@@ -164,9 +168,9 @@ private:
     // its security, or another program that holds it open without sharing.
     bool targetWritable() const
     {
-        const HANDLE probe = ::CreateFileW(target_.c_str(), GENERIC_WRITE,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-            nullptr);
+        const HANDLE probe
+            = ::CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return false;
         ::CloseHandle(probe);
@@ -179,8 +183,8 @@ private:
         if (!targetExists_)
             return ::MoveFileExW(temporary_.c_str(), target_.c_str(), kMoveFlags) != 0;
         // ReplaceFileW keeps the old file's attributes and security on the new one.
-        if (::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                nullptr)
+        if (::ReplaceFileW(
+                target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
             != 0)
             return true;
         const DWORD code = ::GetLastError();
@@ -201,8 +205,13 @@ private:
 
     bool failWithLastError() { return fail(fileErrorFor(::GetLastError())); }
 
+    // What a user or another program set on the file it replaces.
+    static constexpr DWORD kKeptAttributes
+        = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
     std::wstring target_;
     std::wstring temporary_;
+    DWORD keptAttributes_ = 0;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     bool targetExists_ = false;
     FileError error_ = FileError::None;

@@ -1,12 +1,15 @@
 #include "tests/support/temp_dir.h"
 
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,12 +34,25 @@ std::vector<std::filesystem::path> temporaryDirectoriesMade()
 
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: take the first free random name.
+    std::random_device random;
+    for (int attempt = 0; path_.empty() && attempt < 100; ++attempt) {
+        const std::filesystem::path candidate
+            = std::filesystem::temp_directory_path() / ("quelix-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate))
+            path_ = candidate;
+    }
+    if (path_.empty())
+        throw std::runtime_error("cannot create a temporary directory");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "quelix-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary directory");
     path_ = buffer.data();
+#endif
     const std::lock_guard lock(madeMutex);
     made().push_back(path_);
 }
@@ -53,6 +69,8 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+#ifndef _WIN32
+// Mounts and users are Linux's; the Windows tests have their own ways to fail a write.
 ScopedTmpfs::ScopedTmpfs(const std::filesystem::path& at, unsigned long flags, const char* options)
     : at_(at)
 {
@@ -81,6 +99,7 @@ OrdinaryUser::~OrdinaryUser()
         static_cast<void>(::setegid(0));
     }
 }
+#endif
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& directory)
     : previous_(std::filesystem::current_path())

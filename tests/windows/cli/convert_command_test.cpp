@@ -1,0 +1,210 @@
+// quelix-convert.exe as a Windows process: UTF-16 arguments in, UTF-8 out, the same
+// messages and exit codes as on Linux.
+#include "cli/convert_command.h"
+#include "conversion/windows/utf16.h"
+
+#include "tests/support/conversion_run.h"
+#include "tests/windows/support/drawing_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    DWORD status = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+fs::path fromUtf8(const std::string& text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string readAll(HANDLE pipe)
+{
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) != 0 && got > 0)
+        bytes.append(chunk, got);
+    return bytes;
+}
+
+// One argument quoted for CommandLineToArgvW: doubled backslashes only before a quote.
+std::wstring quoted(const std::wstring& argument)
+{
+    std::wstring text = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text.push_back(c);
+    }
+    text.append(backslashes * 2, L'\\');
+    return text + L"\"";
+}
+
+// Runs the real quelix-convert.exe with UTF-8 arguments, given to it as UTF-16.
+Outcome runProcess(const std::vector<std::string>& args)
+{
+    std::wstring commandLine = quoted(windows::widen(QUELIX_CONVERT_EXECUTABLE));
+    for (const std::string& arg : args)
+        commandLine.append(L" ").append(quoted(windows::widen(arg)));
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    EXPECT_TRUE(::CreatePipe(&outRead, &outWrite, &inherit, 0));
+    EXPECT_TRUE(::CreatePipe(&errRead, &errWrite, &inherit, 0));
+    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    const BOOL started = ::CreateProcessW(
+        nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    ::CloseHandle(outWrite);
+    ::CloseHandle(errWrite);
+    Outcome outcome;
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << QUELIX_CONVERT_EXECUTABLE << ": error " << ::GetLastError();
+    } else {
+        std::thread errReader([&] { outcome.err = readAll(errRead); });
+        outcome.out = readAll(outRead);
+        errReader.join();
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::GetExitCodeProcess(process.hProcess, &outcome.status);
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+    }
+    ::CloseHandle(outRead);
+    ::CloseHandle(errRead);
+    return outcome;
+}
+
+class ConvertCommandOnWindows : public test::ConversionRun { };
+
+TEST_F(ConvertCommandOnWindows, WritesTheWorkedExampleAndSaysSoInUtf8)
+{
+    const Outcome outcome = runProcess({"--diameter", "10", "--pitch", "2", "--name", "helix"});
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.out, "変換しました\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(test::sameDrawing(test::readFile(dir() / "helix.dxf"), test::referenceDrawing(), {5, 2}));
+}
+
+TEST_F(ConvertCommandOnWindows, JapaneseNamesSurviveTheCommandLine)
+{
+    struct NameCase {
+        std::string name;
+        std::string directory;
+        fs::path written;
+    };
+    const std::string japaneseFolder = utf8(dir()) + "\\図面 フォルダ";
+    fs::create_directory(fromUtf8(japaneseFolder));
+    const NameCase cases[] = {
+        {"ばね", japaneseFolder, fromUtf8(japaneseFolder + "\\ばね.dxf")},
+        {"コイル \"1\"", japaneseFolder + "\\", fromUtf8(japaneseFolder + "\\コイル \"1\".dxf")},
+        {"trailing", utf8(dir()) + "\\", dir() / "trailing.dxf"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome
+            = runProcess({"--diameter", "10", "--pitch", "2", "--name", c.name, "--directory", c.directory});
+        if (c.name.find('"') != std::string::npos) {
+            // Windows allows no quote in a file name: refused, naming the file.
+            EXPECT_EQ(outcome.status, 1u);
+            EXPECT_EQ(outcome.err, "ファイル「" + utf8(c.written) + "」に書き込めません。\n");
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 0u) << outcome.err;
+        EXPECT_TRUE(fs::exists(c.written));
+    }
+}
+
+TEST_F(ConvertCommandOnWindows, RefusalsGoToStandardErrorInOrderWithStatusOne)
+{
+    struct RefusalCase {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string missing = utf8(dir()) + "\\無い";
+    const RefusalCase cases[] = {
+        {{}, "ファイル名を入力してください。\n直径を入力してください。\n"},
+        {{"--diameter", "10", "--pitch", "2"}, "ファイル名を入力してください。\n"},
+        {{"--name", "a", "--diameter", "10"}, "ピッチを入力してください。\n"},
+        {{"--name", "a", "--diameter", "10", "--pitch", "1", "--turns", "1e999"}, "巻数の値が大きすぎます。\n"},
+        {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", missing},
+            "フォルダが存在しないため、ファイル「" + missing + "\\a.dxf」に書き込めません。\n"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.err);
+        const Outcome outcome = runProcess(c.args);
+        EXPECT_EQ(outcome.status, 1u);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    fs::remove(dir() / "PreData.txt");
+    const Outcome noTemplate = runProcess({"--name", "a"});
+    EXPECT_EQ(noTemplate.status, 1u);
+    EXPECT_EQ(noTemplate.err, "PreData.txtファイルが存在しません\n");
+    EXPECT_EQ(namesIn(dir()), std::set<std::string>{});
+}
+
+TEST_F(ConvertCommandOnWindows, UsageErrorsHelpAndVersion)
+{
+    const Outcome usage = runProcess({"--colour", "red"});
+    EXPECT_EQ(usage.status, 2u);
+    EXPECT_NE(usage.err.find("Usage:"), std::string::npos) << usage.err;
+
+    const Outcome help = runProcess({"--help"});
+    EXPECT_EQ(help.status, 0u);
+    EXPECT_NE(help.out.find("--diameter-increment"), std::string::npos);
+
+    const Outcome version = runProcess({"--version"});
+    EXPECT_EQ(version.status, 0u);
+    EXPECT_EQ(version.out.rfind("quelix-convert ", 0), 0u) << version.out;
+}
+
+// Without --directory the drawing goes to the working directory, whatever its name.
+TEST_F(ConvertCommandOnWindows, TheDefaultDirectoryIsTheWorkingDirectoryInUtf8)
+{
+    const fs::path japanese = dir() / fromUtf8("作業");
+    fs::create_directory(japanese);
+    test::writeFile(japanese / "PreData.txt", test::shippedTemplate());
+    const test::ScopedWorkingDirectory cwd(japanese);
+
+    const char* argv[] = {"quelix-convert", "--diameter", "10", "--pitch", "2", "--name", "helix"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runConvertCommand(7, argv, out, err), kExitWritten) << err.str();
+    EXPECT_TRUE(fs::exists(japanese / "helix.dxf"));
+}
+
+} // namespace
+} // namespace quelix

@@ -1,0 +1,147 @@
+// The Windows replacement file: what it keeps of a replaced file, what it refuses, and
+// that a refused run leaves every file as it was.
+#include "conversion/convert.h"
+#include "conversion/windows/file_error.h"
+
+#include "tests/support/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+namespace fs = std::filesystem;
+using Messages = std::vector<std::string>;
+
+constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier drawing)\r\n";
+
+std::string utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+class ReplacementFileOnWindows : public test::ConversionRun {
+protected:
+    fs::path drawing() const { return dir() / "helix.dxf"; }
+    std::string target() const { return utf8(drawing()); }
+
+    // Runs the worked example over an earlier helix.dxf, or none; expects `message` and
+    // no change in the folder.
+    void expectRefusedWithoutLoss(const ConvertRequest& request, const std::string& message)
+    {
+        const auto before = namesIn(dir());
+        const bool hadDrawing = fs::is_regular_file(drawing());
+        EXPECT_FALSE(run(request));
+        EXPECT_EQ(messages, Messages{message});
+        EXPECT_EQ(namesIn(dir()), before) << "a file was added or removed";
+        if (hadDrawing) {
+            EXPECT_EQ(test::readFile(drawing()), kPreviousDrawing);
+        }
+    }
+};
+
+TEST_F(ReplacementFileOnWindows, AReplacedFileKeepsItsAttributes)
+{
+    test::writeFile(drawing(), kPreviousDrawing);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_NE(::SetFileAttributesW(drawing().c_str(), kKept), 0);
+
+    ASSERT_TRUE(run(workedExample()));
+    EXPECT_NE(test::readFile(drawing()), kPreviousDrawing);
+    EXPECT_EQ(::GetFileAttributesW(drawing().c_str()) & kKept, kKept);
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+}
+
+TEST_F(ReplacementFileOnWindows, ASecondRunWritesTheSameFile)
+{
+    ASSERT_TRUE(run(workedExample()));
+    const std::string first = test::readFile(drawing());
+    ASSERT_TRUE(run(workedExample()));
+    EXPECT_EQ(test::readFile(drawing()), first);
+    EXPECT_EQ(::GetFileAttributesW(drawing().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+}
+
+TEST_F(ReplacementFileOnWindows, AReadOnlyFileIsNotReplaced)
+{
+    test::writeFile(drawing(), kPreviousDrawing);
+    ASSERT_NE(::SetFileAttributesW(drawing().c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    expectRefusedWithoutLoss(workedExample(), "書き込む権限がないため、ファイル「" + target() + "」に書き込めません。");
+    EXPECT_NE(::GetFileAttributesW(drawing().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    ::SetFileAttributesW(drawing().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ReplacementFileOnWindows, AFolderOfTheSameName)
+{
+    fs::create_directory(drawing());
+    expectRefusedWithoutLoss(
+        workedExample(), "同じ名前のフォルダがあるため、ファイル「" + target() + "」に書き込めません。");
+    EXPECT_TRUE(fs::is_directory(drawing()));
+}
+
+TEST_F(ReplacementFileOnWindows, AMissingFolder)
+{
+    ConvertRequest request = workedExample();
+    request.directory = utf8(dir() / "missing");
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages,
+        Messages{"フォルダが存在しないため、ファイル「" + utf8(dir() / "missing") + "\\helix.dxf」に書き込めません。"});
+    EXPECT_FALSE(fs::exists(dir() / "missing"));
+}
+
+TEST_F(ReplacementFileOnWindows, ANameWindowsDoesNotAllowIsNamedInTheMessage)
+{
+    ConvertRequest request = workedExample();
+    request.fileName = "coil?";
+    expectRefusedWithoutLoss(request, "ファイル「" + utf8(dir()) + "\\coil?.dxf」に書き込めません。");
+}
+
+TEST_F(ReplacementFileOnWindows, AFileInUseKeepsItsBytes)
+{
+    test::writeFile(drawing(), kPreviousDrawing);
+    // Another program holds the drawing open and lets nobody else write it.
+    const HANDLE holder = ::CreateFileW(
+        drawing().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    expectRefusedWithoutLoss(workedExample(), "ファイル「" + target() + "」に書き込めません。");
+    ::CloseHandle(holder);
+}
+
+TEST_F(ReplacementFileOnWindows, ATemplateFolderOpensButCannotBeRead)
+{
+    fs::remove(dir() / "PreData.txt");
+    fs::create_directory(dir() / "PreData.txt");
+    test::writeFile(drawing(), kPreviousDrawing);
+    expectRefusedWithoutLoss(workedExample(), "PreData.txtファイルを読み込めません。");
+}
+
+// The reasons that a test cannot bring about under Wine (a full or write-protected
+// disk) read the same as those it can.
+TEST(WindowsFileErrors, EachCodeHasTheReasonAUserKnows)
+{
+    const std::pair<DWORD, FileError> cases[] = {
+        {ERROR_PATH_NOT_FOUND, FileError::MissingFolder},
+        {ERROR_INVALID_DRIVE, FileError::MissingFolder},
+        {ERROR_BAD_NETPATH, FileError::MissingFolder},
+        {ERROR_ACCESS_DENIED, FileError::NoPermission},
+        {ERROR_DISK_FULL, FileError::DiskFull},
+        {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
+        {ERROR_WRITE_PROTECT, FileError::ReadOnlyDrive},
+        {ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
+        {ERROR_SHARING_VIOLATION, FileError::Other},
+        {ERROR_INVALID_NAME, FileError::Other},
+    };
+    for (const auto& [code, error] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(windows::fileErrorFor(code), error);
+    }
+}
+
+} // namespace
+} // namespace quelix
