@@ -113,7 +113,7 @@ TEST_F(ConvertCommandOnWindows, WritesTheWorkedExampleAndSaysSoInUtf8)
 {
     const Outcome outcome = runProcess({"--diameter", "10", "--pitch", "2", "--name", "helix"});
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.out, "変換しました\n");
+    EXPECT_EQ(outcome.out, "変換しました\n" + utf8(dir()) + "\\helix.dxf\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(test::sameDrawing(test::readFile(dir() / "helix.dxf"), test::referenceDrawing(), {5, 2}));
 }
