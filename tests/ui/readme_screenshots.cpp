@@ -1,0 +1,75 @@
+// Takes the README's pictures of the window and of its preview, under the offscreen
+// platform, in the current folder. Not a test and not installed: run it by hand in a
+// folder with neutral names, so that the directory list shows nothing of the machine:
+//
+//   mkdir -p /home/user/Quelix/springs && cp data/PreData.txt /home/user/Quelix/
+//   cd /home/user/Quelix && HOME=/home/user /path/to/build/default/tests/readme_screenshots /path/to/docs
+#include "ui/preview_window.h"
+#include "ui/quelix_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void type(quelix::Quelix& window, const char* name, const QString& text)
+{
+    auto* edit = window.findChild<QLineEdit*>(name);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+bool save(QWidget* widget, const QString& path)
+{
+    if (widget->grab().save(path))
+        return true;
+    std::fprintf(stderr, "readme_screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: readme_screenshots DOCS_FOLDER\n");
+        return 2;
+    }
+    const QDir docs(QString::fromLocal8Bit(argv[1]));
+    // As the program itself sets it.
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    quelix::Quelix window;
+    window.show();
+    type(window, "Text1", QStringLiteral("20"));
+    type(window, "Text2", QStringLiteral("4"));
+    type(window, "Text3", QStringLiteral("6.5"));
+    type(window, "Text4", QStringLiteral("2"));
+    type(window, "Text5", QStringLiteral("0.3"));
+    type(window, "Text10", QStringLiteral("spring_D20"));
+    window.findChild<QMenuBar*>()->actions().front()->menu()->actions().front()->trigger();
+
+    quelix::PreviewWindow* preview = window.preview();
+    preview->resize(720, 620);
+    QApplication::processEvents();
+    if (!QTest::qWaitFor([preview] { return preview->isUpToDate(); }, 10000)) {
+        std::fprintf(stderr, "readme_screenshots: the preview did not settle\n");
+        return 1;
+    }
+    const bool saved = save(&window, docs.filePath(QStringLiteral("quelix-window.png")))
+        && save(preview, docs.filePath(QStringLiteral("quelix-preview.png")));
+    return saved ? 0 : 1;
+}
