@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <span>
 
 namespace quelix {
 namespace {
@@ -10,6 +10,8 @@ namespace {
 // About the size of one write to the file: large enough that the calls cost little
 // beside the copying, small enough that a ring of blocks stays a few MiB.
 constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
+// The most the buffers of the blocks in flight take together.
+constexpr std::size_t kRingBytes = std::size_t{8} * 1024 * 1024;
 
 template <std::size_t N> char* copyLiteral(char* out, const char (&text)[N])
 {
@@ -61,20 +63,34 @@ FormattedVertices VertexRecordFormatter::format(std::size_t first, std::size_t c
     return {static_cast<std::size_t>(out - start), nonFinite};
 }
 
-void writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
+BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
     std::size_t vertexCount, unsigned workers)
 {
-    static_cast<void>(workers);
     const VertexRecordFormatter formatter(layer, parameters);
     const std::size_t perBlock = formatter.verticesPerBlock();
-    const auto block = std::make_unique_for_overwrite<char[]>(formatter.blockCapacity());
-    for (std::size_t first = 0; first < vertexCount && out.ok(); first += perBlock) {
+    BlockPipelineShape shape;
+    shape.blockCount = (vertexCount + perBlock - 1) / perBlock;
+    shape.blockCapacity = formatter.blockCapacity();
+    // Two buffers a worker, so that none waits while the one before it is written out;
+    // no more workers than the ring keeps busy.
+    shape.ringSize = std::clamp<std::size_t>(
+        std::size_t{2} * workers, 1, std::max<std::size_t>(1, kRingBytes / shape.blockCapacity));
+    shape.workers = static_cast<unsigned>(std::min<std::size_t>(workers, shape.ringSize));
+
+    const auto format = [&](std::size_t block, std::span<char> buffer) {
+        const std::size_t first = block * perBlock;
         const FormattedVertices formatted
-            = formatter.format(first, std::min(perBlock, vertexCount - first), block.get());
-        out.write(std::string_view(block.get(), formatted.size));
-        if (formatted.nonFinite)
+            = formatter.format(first, std::min(perBlock, vertexCount - first), buffer.data());
+        return FormattedBlock{formatted.size, formatted.nonFinite};
+    };
+    // A block is last only when a number in it was written as nothing.
+    const auto write = [&](std::string_view bytes, bool last) {
+        out.write(bytes);
+        if (last)
             out.noteNonFiniteWritten();
-    }
+        return out.ok();
+    };
+    return runBlockPipeline(shape, format, write);
 }
 
 } // namespace quelix

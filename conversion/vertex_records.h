@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/block_pipeline.h"
 #include "conversion/helix_geometry.h"
 #include "conversion/line_writer.h"
 
@@ -42,10 +43,10 @@ private:
 };
 
 // Writes the VERTEX records of the helix's first `vertexCount` vertices to `out`, in
-// order: formatted on the calling thread when `workers` is 0, else in blocks on that many
-// threads ahead of the writing. Stops after a record with a number written as nothing
-// (noted in `out`), and at the first block after `out` has failed.
-void writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
+// order, a block at a time: formatted on the calling thread when `workers` is 0, else on
+// that many threads ahead of the writing, into a ring of at most 8 MiB. Stops after a
+// record with a number written as nothing (noted in `out`), and as soon as `out` fails.
+BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
     std::size_t vertexCount, unsigned workers);
 
 } // namespace quelix

@@ -1,0 +1,258 @@
+// The vertex records formatted on worker threads ahead of the writing: the same bytes as
+// on the calling thread alone, in order, and a run that stops at once when writing fails.
+#include "conversion/block_pipeline.h"
+#include "conversion/helix_drawing.h"
+#include "conversion/replacement_file.h"
+#include "conversion/vertex_records.h"
+
+#include "tests/support/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Drawing {
+    std::string text;
+    bool nonFinite = false;
+};
+
+Drawing drawingFor(const HelixParameters& parameters, unsigned workers, std::string_view layer = kLayerName)
+{
+    StringSink sink;
+    LineWriter out(sink);
+    writeHelixDrawing(out, layer, parameters, workers);
+    out.flush();
+    return {sink.text, out.nonFiniteWritten()};
+}
+
+std::size_t countOf(const std::string& text, std::string_view what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// The turn count whose last vertex is number `vertexCount - 1`.
+double turnsFor(std::size_t vertexCount)
+{
+    return static_cast<double>((vertexCount - 1) * kVertexStepDegrees) / 360;
+}
+
+TEST(ParallelWriter, WritesTheSameBytesAsTheCallingThreadAlone)
+{
+    using enum WindingDirection;
+    const std::size_t block = VertexRecordFormatter(kLayerName, {}).verticesPerBlock();
+    const std::string longLayer(3000, 'L'); // records of several KB: a block holds few of them
+    struct Case {
+        std::string name;
+        HelixParameters parameters;
+        std::size_t vertexCount;
+        std::string_view layer = kLayerName;
+    };
+    const Case cases[] = {
+        {"no vertex", {10, 2, -1, 0, 0, Right}, 0},
+        {"one vertex", {10, 2, 0, 0, 0, Right}, 1},
+        {"one block less one vertex", {10, 2, turnsFor(block - 1), 0, 0, Right}, block - 1},
+        {"one block exactly", {10, 2, turnsFor(block), 0, 0, Right}, block},
+        {"one block and one vertex", {10, 2, turnsFor(block + 1), 0, 0, Right}, block + 1},
+        {"many blocks and a part", {10, 2, turnsFor(7 * block + 123), 0, 0, Right}, 7 * block + 123},
+        {"a fractional turn count", {10, 2, 100.3, 0, 0, Right}, 7222},
+        {"left-handed with increments", {-7.5, 0.3, 77.7, 0.25, -0.01, Left}, 5595},
+        {"a long layer name", {10, 2, 10.5, 1, 1, Left}, 757, longLayer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawing alone = drawingFor(c.parameters, 0, c.layer);
+        ASSERT_EQ(countOf(alone.text, "VERTEX"), c.vertexCount);
+        // More workers than cores, too, so that blocks finish out of order.
+        for (const unsigned workers : {1U, 2U, 7U}) {
+            SCOPED_TRACE(workers);
+            const Drawing parallel = drawingFor(c.parameters, workers, c.layer);
+            EXPECT_FALSE(parallel.nonFinite);
+            EXPECT_TRUE(parallel.text == alone.text) << "the bytes differ from those of the calling thread";
+        }
+    }
+}
+
+TEST(ParallelWriter, StopsAfterTheFirstRecordWithANumberWrittenAsNothing)
+{
+    // δD × i overflows at 17,980 degrees: vertex 3596, in a later block, of 7201.
+    const HelixParameters parameters{1e308, 1, 100, 1e304, 0, WindingDirection::Right};
+    const Drawing alone = drawingFor(parameters, 0);
+    EXPECT_TRUE(alone.nonFinite);
+    EXPECT_EQ(countOf(alone.text, "VERTEX"), 3597u);
+    EXPECT_NE(alone.text.find(" 10\r\n\r\n 20\r\n"), std::string::npos) << "no empty number line";
+    EXPECT_NE(alone.text.find("\r\n 70\r\n   32\r\n  0\r\nSEQEND\r\n"), std::string::npos);
+    for (const unsigned workers : {1U, 2U, 7U}) {
+        SCOPED_TRACE(workers);
+        const Drawing parallel = drawingFor(parameters, workers);
+        EXPECT_TRUE(parallel.nonFinite);
+        EXPECT_TRUE(parallel.text == alone.text) << "the bytes differ from those of the calling thread";
+    }
+}
+
+TEST(ParallelWriter, FormatsOnTheCallingThreadOnlyForASingleBlock)
+{
+    const std::size_t block = VertexRecordFormatter(kLayerName, {}).verticesPerBlock();
+    EXPECT_EQ(formattingWorkers(block, kLayerName), 0u);
+    EXPECT_EQ(formattingWorkers(block + 1, kLayerName), std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// Block i holds the text "<i>;"; even blocks take longer, so that later ones are ready first.
+FormattedBlock slowEvenBlocks(std::size_t index, std::span<char> buffer)
+{
+    if (index % 2 == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    const std::string text = std::to_string(index) + ";";
+    text.copy(buffer.data(), buffer.size());
+    return {text.size(), false};
+}
+
+std::string expectedBlocks(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::to_string(i) + ";";
+    return text;
+}
+
+TEST(BlockPipeline, HandsOverTheBlocksInOrderHoweverLongEachTakes)
+{
+    for (const unsigned workers : {0U, 1U, 3U, 8U}) {
+        SCOPED_TRACE(workers);
+        std::string consumed;
+        const auto report
+            = runBlockPipeline({.blockCount = 200, .blockCapacity = 16, .workers = workers, .ringSize = 4},
+                slowEvenBlocks, [&](std::string_view bytes, bool) {
+                    consumed += bytes;
+                    return true;
+                });
+        EXPECT_EQ(consumed, expectedBlocks(200));
+        EXPECT_EQ(report.workersStarted, workers);
+        EXPECT_EQ(report.blocksFormatted, 200u);
+    }
+}
+
+TEST(BlockPipeline, StopsTheWorkersWhenTheConsumerRefusesOrABlockIsLast)
+{
+    struct Case {
+        std::string name;
+        std::size_t refusedBlock; // the consumer returns false for it
+        std::size_t lastBlock; // the formatter marks it last
+    };
+    const Case cases[] = {{"the consumer refuses block 5", 5, 1000}, {"block 5 is last", 1000, 5}};
+    constexpr std::size_t kRing = 4;
+    for (const Case& c : cases) {
+        for (const unsigned workers : {0U, 2U, 8U}) {
+            SCOPED_TRACE(c.name + ", " + std::to_string(workers) + " workers");
+            std::string consumed;
+            const auto format = [&](std::size_t index, std::span<char> buffer) {
+                FormattedBlock block = slowEvenBlocks(index, buffer);
+                block.last = index == c.lastBlock;
+                return block;
+            };
+            const auto report
+                = runBlockPipeline({.blockCount = 1000, .blockCapacity = 16, .workers = workers, .ringSize = kRing},
+                    format, [&](std::string_view bytes, bool) {
+                        consumed += bytes;
+                        return consumed.size() != expectedBlocks(c.refusedBlock + 1).size();
+                    });
+            EXPECT_EQ(consumed, expectedBlocks(6));
+            EXPECT_EQ(report.blocksConsumed, 6u);
+            // Only the blocks already in the ring, or being formatted, were made.
+            EXPECT_LE(report.blocksFormatted, 6 + kRing);
+        }
+    }
+}
+
+TEST(BlockPipeline, AConsumerThatThrowsLeavesNoWorkerRunning)
+{
+    const auto throwAtBlock3 = [](std::string_view bytes, bool) {
+        if (bytes == "3;")
+            throw std::runtime_error("cannot take block 3");
+        return true;
+    };
+    EXPECT_THROW(runBlockPipeline({.blockCount = 1000, .blockCapacity = 16, .workers = 4, .ringSize = 8},
+                     slowEvenBlocks, throwAtBlock3),
+        std::runtime_error);
+}
+
+// A drawing written onto a tmpfs far too small for it, with the workers running.
+class ParallelWriterOnAFullDisk : public test::ConversionRun {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(disk_);
+        if (::geteuid() != 0 || ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "mounting a small tmpfs needs root";
+        mounted_ = true;
+        test::writeFile(disk_ / "helix.dxf", kPreviousDrawing);
+    }
+    ~ParallelWriterOnAFullDisk() override
+    {
+        if (mounted_)
+            ::umount2(disk_.c_str(), MNT_DETACH);
+    }
+
+    void expectOnlyThePreviousDrawing()
+    {
+        EXPECT_EQ(namesIn(disk_), std::set<std::string>{"helix.dxf"}) << "the temporary file was left behind";
+        EXPECT_EQ(test::readFile(disk_ / "helix.dxf"), kPreviousDrawing);
+    }
+
+    static constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier drawing)\r\n";
+    const fs::path disk_ = dir() / "small-disk";
+
+private:
+    bool mounted_ = false;
+};
+
+TEST_F(ParallelWriterOnAFullDisk, TheRunIsRefusedAndTheOlderDrawingKept)
+{
+    ConvertRequest request = workedExample();
+    request.directory = disk_.string();
+    request.turns = "10000"; // 77 MB, formatted by as many workers as the machine has
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages,
+        std::vector<std::string>{
+            "ディスクの空き容量が足りないため、ファイル「" + (disk_ / "helix.dxf").string() + "」に書き込めません。"});
+    expectOnlyThePreviousDrawing();
+}
+
+TEST_F(ParallelWriterOnAFullDisk, TheWorkersStopAtTheFirstFailedWrite)
+{
+    const auto file = makeReplacementFile((disk_ / "helix.dxf").string());
+    ASSERT_TRUE(file->open());
+    constexpr unsigned kWorkers = 4;
+    constexpr std::size_t kVertices = 720'001;
+    const HelixParameters largest{10, 2, 10000, 0.5, 0.01, WindingDirection::Right};
+    LineWriter out(*file);
+    const BlockPipelineReport report = writeVertexRecords(out, kLayerName, largest, kVertices, kWorkers);
+
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(file->error(), FileError::DiskFull);
+    EXPECT_EQ(report.workersStarted, kWorkers);
+    const std::size_t perBlock = VertexRecordFormatter(kLayerName, largest).verticesPerBlock();
+    EXPECT_LE(report.blocksConsumed, 2u) << "writing went on after the disk was full";
+    // Of the drawing's hundreds of blocks, only those that fit in the ring (two buffers a
+    // worker) were made.
+    EXPECT_LE(report.blocksFormatted, report.blocksConsumed + 2 * kWorkers) << "of " << kVertices / perBlock + 1;
+    file->discard();
+    expectOnlyThePreviousDrawing();
+}
+
+} // namespace
+} // namespace quelix
