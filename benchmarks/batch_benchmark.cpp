@@ -63,6 +63,7 @@ int run(std::vector<std::string> args, std::istream& in)
 {
     args.insert(args.begin(), "quelix-convert");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     std::ostringstream out;

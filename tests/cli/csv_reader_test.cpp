@@ -69,6 +69,7 @@ TEST(CsvReader, MarksMisplacedQuotes)
         const std::vector<CsvRecord> records = readCsv(c.text);
         EXPECT_EQ(fieldsOf(records), c.rows);
         std::vector<bool> wellFormed;
+        wellFormed.reserve(records.size());
         for (const CsvRecord& record : records)
             wellFormed.push_back(record.wellFormed);
         EXPECT_EQ(wellFormed, c.wellFormed);

@@ -135,6 +135,7 @@ TEST_F(PreviewOfTheFile, ShowsTheNumbersOfTheWrittenFile)
             };
             // Each vertex of the file is drawn, and nothing is drawn where the file has none.
             std::vector<Point2> filePixels;
+            filePixels.reserve(vertices.size());
             for (const test::Point3& vertex : vertices)
                 filePixels.push_back(toPixels(vertex));
             const std::vector<Point2> drawn = endpoints(shown.helix);
@@ -240,7 +241,7 @@ TEST(Preview, ASimplifiedPolylineStaysWithinItsToleranceAndDropsRepeats)
     const Case cases[] = {
         {"one turn keeps every vertex", circles(1, 80, 0), 72},
         {"a thousand turns on one circle draw one", circles(1000, 80, 0), 72 + 72},
-        {"a spiral keeps its turns", circles(20, 10, 0.05), 72 * 20},
+        {"a spiral keeps its turns", circles(20, 10, 0.05), std::size_t{72} * 20},
         {"points closer than the grid", dense, 41},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -30,7 +30,7 @@ bool save(QWidget* widget, const QString& path)
 {
     if (widget->grab().save(path))
         return true;
-    std::fprintf(stderr, "readme_screenshots: cannot write %s\n", qPrintable(path));
+    std::cerr << "readme_screenshots: cannot write " << qPrintable(path) << "\n";
     return false;
 }
 
@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: readme_screenshots DOCS_FOLDER\n");
+        std::cerr << "usage: readme_screenshots DOCS_FOLDER\n";
         return 2;
     }
     const QDir docs(QString::fromLocal8Bit(argv[1]));
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     preview->resize(720, 620);
     QApplication::processEvents();
     if (!QTest::qWaitFor([preview] { return preview->isUpToDate(); }, 10000)) {
-        std::fprintf(stderr, "readme_screenshots: the preview did not settle\n");
+        std::cerr << "readme_screenshots: the preview did not settle\n";
         return 1;
     }
     const bool saved = save(&window, docs.filePath(QStringLiteral("quelix-window.png")))
