@@ -97,6 +97,8 @@ ViewFit::ViewFit(Point2 centre, double halfWidth, double halfHeight, const Pixel
     scale_ = std::min(scaleAcross, scaleUp);
     if (scale_ == kNone)
         scale_ = 1.0;
+    // A drawing smaller than the smallest normal double would need an infinite scale.
+    scale_ = std::min(scale_, std::numeric_limits<double>::max());
 }
 
 PolylineSimplifier::PolylineSimplifier(double tolerance)
@@ -117,7 +119,8 @@ PolylineSimplifier::Cell PolylineSimplifier::cellOf(Point2 pixel) const
     // Far outside any picture, points are only clamped: they stay off the picture.
     constexpr double kLimit = 1e9;
     const auto cell = [&](double value) {
-        return static_cast<std::int32_t>(std::clamp(std::round(value / tolerance_), -kLimit, kLimit));
+        const double rounded = std::round(value / tolerance_);
+        return std::isnan(rounded) ? 0 : static_cast<std::int32_t>(std::clamp(rounded, -kLimit, kLimit));
     };
     return {cell(pixel.x), cell(pixel.y)};
 }

@@ -219,6 +219,21 @@ TEST(Preview, ViewsFitTheirRectanglesWhateverTheSize)
     }
 }
 
+TEST(Preview, ADrawingTooSmallForAnyScaleStaysOnThePicture)
+{
+    for (const ConvertRequest& request : {fields("1e-320", "1e-320", "3"), fields("1e-320", "5", "1")}) {
+        const PreviewPicture picture = drawPreview(requestFor(request));
+        ASSERT_EQ(picture.refusal, "");
+        for (const ViewPicture& view : picture.views) {
+            EXPECT_TRUE(std::isfinite(view.fit.scale()));
+            for (const Point2& point : endpoints(view.helix))
+                EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+            for (const Point2& point : view.baseCircle)
+                EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+        }
+    }
+}
+
 TEST(Preview, ASimplifiedPolylineStaysWithinItsToleranceAndDropsRepeats)
 {
     struct Case {
