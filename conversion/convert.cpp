@@ -39,8 +39,10 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
 
     TemplateOpenError templateError = TemplateOpenError::None;
     const auto templateReader = openTemplateReader(request.templatePath, templateError);
-    if (!templateReader)
-        return refuse(std::string(messages::kTemplateMissing));
+    if (!templateReader) {
+        return refuse(std::string(
+            templateError == TemplateOpenError::Missing ? messages::kTemplateMissing : messages::kTemplateUnreadable));
+    }
 
     const ParameterReading reading = readParameters(request);
     if (!reading.accepted())
@@ -58,10 +60,13 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
     }
     LineWriter out(file ? *file : *destination);
     const TemplateCopyResult copied = copyTemplate(*templateReader, out);
-    if (copied == TemplateCopyResult::ReadFailed) {
+    if (copied != TemplateCopyResult::EntitiesCopied) {
         if (file)
             file->discard();
-        return refuse(std::string(messages::kTemplateUnreadable));
+        // Without its ENTITIES line a template has nowhere to put the drawing, and no
+        // reader would open the file.
+        return refuse(std::string(copied == TemplateCopyResult::ReadFailed ? messages::kTemplateUnreadable
+                                                                           : messages::kTemplateWithoutEntities));
     }
     writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {

@@ -18,6 +18,10 @@ std::string_view reasonFor(FileError error)
         return "読み取り専用のドライブのため、";
     case FileError::NameTooLong:
         return "ファイル名が長すぎるため、";
+    case FileError::LinkLoop:
+        return "シンボリックリンクが循環しているため、";
+    case FileError::Busy:
+        return "ファイルが使用中のため、";
     case FileError::None:
     case FileError::Other:
         break;

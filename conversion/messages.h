@@ -11,6 +11,7 @@ namespace quelix::messages {
 inline constexpr std::string_view kFileNameMissing = "ファイル名を入力してください。";
 inline constexpr std::string_view kTemplateMissing = "PreData.txtファイルが存在しません";
 inline constexpr std::string_view kTemplateUnreadable = "PreData.txtファイルを読み込めません。";
+inline constexpr std::string_view kTemplateWithoutEntities = "PreData.txtファイルにENTITIESの行がありません。";
 inline constexpr std::string_view kDiameterMissing = "直径を入力してください。";
 inline constexpr std::string_view kPitchMissing = "ピッチを入力してください。";
 inline constexpr std::string_view kTooManyTurns = "巻数が多すぎます。10000巻以下にしてください。";

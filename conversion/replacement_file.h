@@ -17,6 +17,8 @@ enum class FileError {
     DiskFull,
     ReadOnlyDrive,
     NameTooLong,
+    LinkLoop, // the target's links lead round in a circle
+    Busy, // the target is in use: a running program, a mount point
     Other, // nothing a user could act on: the message names only the file
 };
 

@@ -9,6 +9,11 @@
 namespace quelix {
 namespace {
 
+// The most turns drawn, as the refusal says: "10000巻以下にしてください。" Any count up
+// to it keeps the last angle within kMaxDrawnAngle.
+constexpr double kMaxTurns = kMaxDrawnAngle / 360.0;
+static_assert(kMaxTurns == 10000);
+
 struct Field {
     std::string_view caption;
     FieldNumber number;
@@ -48,7 +53,9 @@ ParameterReading readParameters(const ConvertRequest& request)
             return reading;
         }
     }
-    if (!finalAngle(p.turns).withinLimit)
+    // The count as read, before its angle is rounded: 10000.0013 turns is more than the
+    // message allows, though its last angle rounds to that of 10,000 turns.
+    if (p.turns > kMaxTurns)
         reading.refusal = messages::kTooManyTurns;
     return reading;
 }

@@ -1,3 +1,4 @@
+#include "conversion/interruption.h"
 #include "ui/quelix_window.h"
 #include "ui/user_folder.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Ending the session, or Ctrl+C in the terminal, leaves no half-written drawing behind.
+    quelix::removeTemporariesWhenInterrupted();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quelix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
@@ -37,7 +40,7 @@ int main(int argc, char* argv[])
         if (quelix::prepareUserFolder(folder, bytes(parser.value(userFolderOption)), error))
             std::filesystem::current_path(folder, error);
         if (error)
-            std::fprintf(stderr, "quelix: %s: %s\n", folder.c_str(), error.message().c_str());
+            static_cast<void>(std::fprintf(stderr, "quelix: %s: %s\n", folder.c_str(), error.message().c_str()));
     }
 
     // Noto Sans CJK JP (Debian: fonts-noto-cjk) draws the Japanese captions; where it is

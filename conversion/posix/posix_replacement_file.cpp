@@ -1,44 +1,94 @@
+#include "conversion/interruption.h"
 #include "conversion/replacement_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace quelix {
 namespace {
 
-// Long enough to keep a temporary name readable, short enough that the name stays
-// within the 255 bytes a file name may have when the target's own name is that long.
-constexpr std::size_t kTemporaryNameStemLength = 200;
+#ifdef O_PATH
+constexpr int kDirectoryHandle = O_PATH | O_DIRECTORY | O_CLOEXEC; // no read permission needed
+#else
+constexpr int kDirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
-std::string directoryOf(const std::string& path)
+// As many links as the kernel follows in one path before it reports a loop.
+constexpr int kMaxLinksFollowed = 40;
+
+// The longest file name any file system here allows; pathconf may say less.
+constexpr std::size_t kLongestName = 255;
+
+// The temporary files that exist right now, for the signal handler to remove. A slot is
+// filled before its file is made and emptied only once the file is gone or renamed, so
+// the handler misses none; it reads a slot only while `live` says it is complete.
+struct LiveTemporary {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> live{false};
+    int directory = -1;
+    std::array<char, kLongestName + 1> name{};
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these flags");
+std::array<LiveTemporary, 8> liveTemporaries;
+
+// Claims a slot for a temporary file `name` in `directory`; null when all are taken, and
+// the file is then left to the ordinary cleanup alone.
+LiveTemporary* recordTemporary(int directory, const std::string& name)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    for (LiveTemporary& slot : liveTemporaries) {
+        bool expected = false;
+        if (slot.taken.compare_exchange_strong(expected, true)) {
+            slot.directory = directory;
+            const std::size_t length = std::min(name.size(), kLongestName);
+            std::memcpy(slot.name.data(), name.data(), length);
+            slot.name[length] = '\0';
+            slot.live.store(true);
+            return &slot;
+        }
+    }
+    return nullptr;
 }
 
-std::string temporaryPath(const std::string& target, int attempt)
+void forgetTemporary(LiveTemporary*& slot)
 {
-    const std::size_t slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string path = target.substr(0, nameStart);
-    path.append(".").append(target, nameStart, kTemporaryNameStemLength);
-    path.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(attempt)).append(".tmp");
-    return path;
+    if (slot != nullptr) {
+        slot->live.store(false);
+        slot->taken.store(false);
+        slot = nullptr;
+    }
 }
 
-FileError fileErrorFrom(int errorNumber)
+extern "C" void removeTemporariesAndEnd(int signalNumber)
+{
+    // Only async-signal-safe calls from here on.
+    for (const LiveTemporary& slot : liveTemporaries) {
+        if (slot.live.load())
+            static_cast<void>(::unlinkat(slot.directory, slot.name.data(), 0));
+    }
+    // The signal is blocked while its handler runs; it ends the process on return.
+    static_cast<void>(std::signal(signalNumber, SIG_DFL));
+    static_cast<void>(std::raise(signalNumber));
+}
+
+FileError fileErrorFrom(int errorNumber, bool folderFound)
 {
     switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:
-        return FileError::MissingFolder;
+        // Once the folder is open, a file system that cannot make the file says ENOENT too
+        // (/proc does); that has no reason a user could act on.
+        return folderFound ? FileError::Other : FileError::MissingFolder;
     case EACCES:
     case EPERM:
         return FileError::NoPermission;
@@ -51,19 +101,53 @@ FileError fileErrorFrom(int errorNumber)
         return FileError::ReadOnlyDrive;
     case ENAMETOOLONG:
         return FileError::NameTooLong;
+    case ELOOP:
+        return FileError::LinkLoop;
+    case EBUSY:
+    case ETXTBSY:
+        return FileError::Busy;
     default:
         return FileError::Other;
     }
 }
 
-void syncDirectory(const std::string& directory)
+std::string folderOf(const std::string& path)
 {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        // The rename is already done; a directory that cannot be synced loses nothing.
-        static_cast<void>(::fsync(fd));
-        ::close(fd);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows a target that is a symbolic link, through every link in a row, to the file it
+// names, whether that exists or not, so that the drawing replaces that file and the link
+// stays. Returns 0 or the errno that stopped it.
+int followLinks(std::string& path)
+{
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat status { };
+        // Anything but a link, a missing file included, is the file to write; a path that
+        // cannot be looked at shows its reason when its folder is opened.
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return 0;
+        std::array<char, PATH_MAX> link{};
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            return errno;
+        if (static_cast<std::size_t>(length) == link.size())
+            return ENAMETOOLONG;
+        const std::string_view linked(link.data(), static_cast<std::size_t>(length));
+        path = linked.front() == '/' ? std::string(linked) : folderOf(path) + "/" + std::string(linked);
     }
+    return ELOOP;
+}
+
+// A hidden name beside the target's, cut so that it stays within `nameMax` bytes.
+std::string temporaryName(const std::string& name, std::size_t nameMax, int attempt)
+{
+    const std::string suffix = "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const std::size_t room = nameMax > suffix.size() + 2 ? nameMax - suffix.size() - 1 : 1;
+    return "." + name.substr(0, room) + suffix;
 }
 
 class PosixReplacementFile final : public ReplacementFile {
@@ -84,9 +168,16 @@ public:
 
 private:
     bool fail(int errorNumber);
+    bool failWith(FileError error);
+    bool checkTarget(struct stat& existing, bool& exists);
+    bool createTemporary(std::size_t nameMax);
+    bool keepOwnerAndMode(const struct stat& existing);
 
     std::string target_;
-    std::string temporary_;
+    int folder_ = -1; // the folder the file is written in, held open by handle
+    std::string name_; // the file's name in that folder
+    std::string temporary_; // the temporary file's name in that folder, while it exists
+    LiveTemporary* live_ = nullptr;
     int fd_ = -1;
     FileError error_ = FileError::None;
 };
@@ -94,41 +185,98 @@ private:
 PosixReplacementFile::~PosixReplacementFile()
 {
     discard();
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 bool PosixReplacementFile::fail(int errorNumber)
 {
+    return failWith(fileErrorFrom(errorNumber, folder_ >= 0));
+}
+
+bool PosixReplacementFile::failWith(FileError error)
+{
     if (error_ == FileError::None)
-        error_ = fileErrorFrom(errorNumber);
+        error_ = error;
     discard();
     return false;
 }
 
 bool PosixReplacementFile::open()
 {
-    struct stat existing { };
-    const bool targetExists = ::stat(target_.c_str(), &existing) == 0;
-    if (targetExists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
-    if (targetExists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    std::string path = target_;
+    if (const int linkError = followLinks(path); linkError != 0)
+        return fail(linkError);
+    const std::size_t slash = path.rfind('/');
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty() || name_ == "." || name_ == "..")
+        return failWith(FileError::FolderOfThatName);
+    folder_ = ::open(folderOf(path).c_str(), kDirectoryHandle);
+    if (folder_ < 0)
         return fail(errno);
 
+    // A name the file system cannot hold is refused now, not after the whole drawing.
+    const long reportedNameMax = ::fpathconf(folder_, _PC_NAME_MAX);
+    const std::size_t nameMax
+        = reportedNameMax > 0 ? std::min(static_cast<std::size_t>(reportedNameMax), kLongestName) : kLongestName;
+    if (name_.size() > nameMax)
+        return failWith(FileError::NameTooLong);
+
+    struct stat existing { };
+    bool exists = false;
+    if (!checkTarget(existing, exists) || !createTemporary(nameMax))
+        return false;
+    return !exists || keepOwnerAndMode(existing);
+}
+
+// Refuses a target that a write in place would not get through: a folder, a file without
+// any write permission (even for root, who may write anything), a file this user may not
+// write, a running program.
+bool PosixReplacementFile::checkTarget(struct stat& existing, bool& exists)
+{
+    exists = ::fstatat(folder_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists)
+        return errno == ENOENT || fail(errno);
+    if (S_ISDIR(existing.st_mode))
+        return failWith(FileError::FolderOfThatName);
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return failWith(FileError::NoPermission);
+    if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool PosixReplacementFile::createTemporary(std::size_t nameMax)
+{
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string candidate = temporaryPath(target_, attempt);
+        std::string candidate = temporaryName(name_, nameMax, attempt);
+        // Recorded before it exists, so that no signal can come between.
+        live_ = recordTemporary(folder_, candidate);
         // O_EXCL with O_NOFOLLOW: never write through a file or link that was already there.
-        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             temporary_ = std::move(candidate);
-            break;
+            return true;
         }
-        if (errno != EEXIST)
-            return fail(errno);
+        const int openError = errno;
+        forgetTemporary(live_);
+        if (openError != EEXIST)
+            return fail(openError);
     }
-    if (fd_ < 0)
-        return fail(EEXIST);
-    // A replaced file keeps its permissions; a new one gets the usual 0666 less umask.
-    if (targetExists && ::fchmod(fd_, existing.st_mode & 07777) != 0)
+    return fail(EEXIST);
+}
+
+bool PosixReplacementFile::keepOwnerAndMode(const struct stat& existing)
+{
+    // Root keeps the file's owner and group, anyone else the group where they belong to
+    // it. A file system without owners (FAT) refuses and has nothing to keep. The owner
+    // goes first, as a change of owner clears the set-id bits.
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        const uid_t owner = ::geteuid() == 0 ? existing.st_uid : static_cast<uid_t>(-1);
+        static_cast<void>(::fchown(fd_, owner, existing.st_gid));
+    }
+    if (::fchmod(fd_, existing.st_mode & 07777) != 0)
         return fail(errno);
     return true;
 }
@@ -159,10 +307,16 @@ bool PosixReplacementFile::commit()
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(errno);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         return fail(errno);
     temporary_.clear();
-    syncDirectory(directoryOf(target_));
+    forgetTemporary(live_);
+    // The rename is done; a folder that cannot be synced loses nothing.
+    const int folderForSync = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderForSync >= 0) {
+        static_cast<void>(::fsync(folderForSync));
+        ::close(folderForSync);
+    }
     return true;
 }
 
@@ -173,9 +327,10 @@ void PosixReplacementFile::discard()
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_, temporary_.c_str(), 0);
         temporary_.clear();
     }
+    forgetTemporary(live_);
 }
 
 } // namespace
@@ -183,6 +338,22 @@ void PosixReplacementFile::discard()
 std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
 {
     return std::make_unique<PosixReplacementFile>(std::move(targetPath));
+}
+
+void removeTemporariesWhenInterrupted()
+{
+    constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    struct sigaction cleanup { };
+    cleanup.sa_handler = removeTemporariesAndEnd;
+    // One cleanup at a time: the others wait until the first has ended the process.
+    sigemptyset(&cleanup.sa_mask);
+    for (const int signalNumber : kSignals)
+        sigaddset(&cleanup.sa_mask, signalNumber);
+    for (const int signalNumber : kSignals) {
+        struct sigaction current { };
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            static_cast<void>(::sigaction(signalNumber, &cleanup, nullptr));
+    }
 }
 
 } // namespace quelix

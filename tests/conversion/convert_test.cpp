@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <utility>
@@ -71,6 +74,8 @@ TEST_F(Convert, ChecksRunInTheirFixedOrderAndARefusedRunWritesNothing)
             {"ピッチを入力してください。"}},
         {"too many turns", [](ConvertRequest& r) { r.turns = "10001"; }, true,
             {"巻数が多すぎます。10000巻以下にしてください。"}},
+        {"too many turns, though the last angle rounds to 10000 turns'",
+            [](ConvertRequest& r) { r.turns = "10000.0013"; }, true, {"巻数が多すぎます。10000巻以下にしてください。"}},
         {"too many turns, no name", [](ConvertRequest& r) { r.turns = "1e300", r.fileName.clear(); }, true,
             {"ファイル名を入力してください。", "巻数が多すぎます。10000巻以下にしてください。"}},
         {"text positions beyond a double", [](ConvertRequest& r) { r.diameter = "1.7e308"; }, true,
@@ -153,9 +158,8 @@ TEST_F(Convert, CopiesTheTemplateThroughEntitiesWithItsOwnLineEnds)
     const TemplateCase cases[] = {
         {"LF template with an old entity section", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  0\nENDSEC\n",
             "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n"},
-        {"no ENTITIES line", "  0\r\nSECTION\r\n  2\r\nentities",
-            "  0\r\nSECTION\r\n  2\r\nentities\r\n  0\r\nPOINT\r\n"},
-        {"empty template", "", "  0\r\nPOINT\r\n"},
+        {"CR template ending in ENTITIES", "  0\rSECTION\r  2\rENTITIES",
+            "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n"},
     };
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +168,36 @@ TEST_F(Convert, CopiesTheTemplateThroughEntitiesWithItsOwnLineEnds)
         const std::string written = test::readFile(dir() / "helix.dxf");
         EXPECT_EQ(written.substr(0, c.head.size()), c.head);
         EXPECT_EQ(written.find("LINE\r\n  0\r\nENDSEC\r\n  0\r\nPOINT"), std::string::npos);
+    }
+}
+
+TEST_F(Convert, ATemplateWithoutAnEntitiesLineIsRefusedAndTheOlderDrawingKept)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"empty", ""},
+        {"lower case", "  0\r\nSECTION\r\n  2\r\nentities\r\n"},
+        {"a blank before the word", "  2\r\n ENTITIES\r\n"},
+        {"a byte-order mark before the only line",
+            "\xEF\xBB\xBF"
+            "ENTITIES\r\n"},
+        {"UTF-16",
+            std::string("\xFF\xFE"
+                        "E\0N\0T\0I\0T\0I\0E\0S\0\r\0\n\0",
+                22)},
+        {"binary",
+            std::string("\x7F"
+                        "ELF\0\0\x01\x02"
+                        "ENTITIESx",
+                17)},
+    };
+    test::writeFile(dir() / "helix.dxf", "an older drawing");
+    for (const auto& [name, templateBytes] : cases) {
+        SCOPED_TRACE(name);
+        test::writeFile(dir() / "PreData.txt", templateBytes);
+        EXPECT_FALSE(run(workedExample()));
+        EXPECT_EQ(messages, Messages{"PreData.txtファイルにENTITIESの行がありません。"});
+        EXPECT_EQ(test::readFile(dir() / "helix.dxf"), "an older drawing");
+        EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
     }
 }
 
@@ -179,6 +213,60 @@ TEST_F(Convert, ASecondRunReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(fs::status(dir() / "helix.dxf").permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
+}
+
+TEST_F(Convert, WritesThroughASymbolicLinkAndKeepsTheLink)
+{
+    // Each case makes helix.dxf a link; the drawing must land in the file it leads to.
+    struct LinkCase {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> links; // link name, what it points to
+        std::string written; // the file that gets the drawing, relative to the folder
+    };
+    const fs::path other = dir() / "other";
+    const LinkCase cases[] = {
+        {"absolute, to an existing file", {{"helix.dxf", (other / "real.dxf").string()}}, "other/real.dxf"},
+        {"relative, to an existing file", {{"helix.dxf", "other/real.dxf"}}, "other/real.dxf"},
+        {"through two links", {{"helix.dxf", "step.dxf"}, {"step.dxf", "other/real.dxf"}}, "other/real.dxf"},
+        {"dangling", {{"helix.dxf", "other/new.dxf"}}, "other/new.dxf"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(other);
+        fs::create_directory(other);
+        test::writeFile(other / "real.dxf", "an older drawing");
+        fs::permissions(other / "real.dxf", fs::perms::owner_read | fs::perms::owner_write);
+        for (const auto& [link, pointsTo] : c.links) {
+            fs::remove(dir() / link);
+            fs::create_symlink(pointsTo, dir() / link);
+        }
+
+        ASSERT_TRUE(run(workedExample()));
+        EXPECT_EQ(test::readFile(dir() / c.written), test::referenceDrawing());
+        EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), c.links.front().second);
+        EXPECT_EQ(fs::status(other / "real.dxf").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        for (const auto& [link, pointsTo] : c.links)
+            fs::remove(dir() / link);
+        EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "other"}));
+    }
+}
+
+TEST_F(Convert, AsRootAReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root replaces files of other users";
+    constexpr unsigned kNobody = test::OrdinaryUser::kId;
+    test::writeFile(dir() / "helix.dxf", "an older drawing");
+    ASSERT_EQ(::chown((dir() / "helix.dxf").c_str(), kNobody, kNobody), 0);
+    fs::permissions(dir() / "helix.dxf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(run(workedExample()));
+    struct stat replaced { };
+    ASSERT_EQ(::stat((dir() / "helix.dxf").c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, kNobody);
+    EXPECT_EQ(replaced.st_gid, kNobody);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
 }
 
 TEST_F(Convert, WritesIntoASubdirectoryNamedWithTheFileName)

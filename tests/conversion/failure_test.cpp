@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -27,7 +31,8 @@ protected:
     void expectRefusedWithoutLoss(const fs::path& directory, const std::string& message)
     {
         const auto before = namesIn(directory);
-        const bool hadDrawing = fs::is_regular_file(directory / "helix.dxf");
+        std::error_code loop;
+        const bool hadDrawing = fs::is_regular_file(directory / "helix.dxf", loop);
         ConvertRequest request = workedExample();
         request.directory = directory.string();
 
@@ -89,7 +94,7 @@ TEST_F(Failure, NoPermissionToWriteTheDirectory)
     expectRefusedWithoutLoss(locked, "書き込む権限がないため、ファイル「" + target(locked) + "」に書き込めません。");
 }
 
-TEST_F(Failure, AReadOnlyFileIsNotReplaced)
+TEST_F(Failure, AReadOnlyFileIsNotReplacedEvenByRoot)
 {
     // The user owns the folder and could rename a new file over the old one; only the
     // file's own missing write permission stands in the way.
@@ -101,11 +106,80 @@ TEST_F(Failure, AReadOnlyFileIsNotReplaced)
         ASSERT_EQ(::chown((own / "helix.dxf").c_str(), test::OrdinaryUser::kId, test::OrdinaryUser::kId), 0);
     }
     fs::permissions(own / "helix.dxf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string message = "書き込む権限がないため、ファイル「" + target(own) + "」に書き込めません。";
 
+    if (::geteuid() == 0) {
+        SCOPED_TRACE("as root, who may write any file");
+        expectRefusedWithoutLoss(own, message);
+    }
     const test::OrdinaryUser user;
     if (!user.active())
         GTEST_SKIP() << "cannot run as an ordinary user";
-    expectRefusedWithoutLoss(own, "書き込む権限がないため、ファイル「" + target(own) + "」に書き込めません。");
+    SCOPED_TRACE("as an ordinary user");
+    expectRefusedWithoutLoss(own, message);
+}
+
+TEST_F(Failure, ANameTooLongIsRefusedBeforeAnythingIsWritten)
+{
+    // 255 bytes is the longest name; its temporary file must fit beside it, too.
+    ConvertRequest request = workedExample();
+    request.fileName = std::string(251, 'n');
+    EXPECT_TRUE(run(request));
+    EXPECT_TRUE(fs::exists(dir() / (request.fileName + ".dxf")));
+
+    request.fileName = std::string(252, 'n');
+    const std::string longTarget = (dir() / (request.fileName + ".dxf")).string();
+    const auto before = namesIn(dir());
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages, Messages{"ファイル名が長すぎるため、ファイル「" + longTarget + "」に書き込めません。"});
+    EXPECT_EQ(namesIn(dir()), before);
+
+    // On a disk far too small for the drawing, the name is what is reported: it was
+    // checked before the first byte was written.
+    const fs::path disk = dir() / "small-disk";
+    const test::ScopedTmpfs mount(disk, 0, "size=64k");
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    request.directory = disk.string();
+    request.turns = "100";
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages,
+        Messages{"ファイル名が長すぎるため、ファイル「" + (disk / (request.fileName + ".dxf")).string()
+            + "」に書き込めません。"});
+    EXPECT_TRUE(namesIn(disk).empty());
+}
+
+TEST_F(Failure, EachFailureGivesItsOwnReason)
+{
+    // A loop of links: the link stays as it was.
+    fs::create_symlink("helix.dxf", dir() / "helix.dxf");
+    expectRefusedWithoutLoss(
+        dir(), "シンボリックリンクが循環しているため、ファイル「" + target(dir()) + "」に書き込めません。");
+    EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), "helix.dxf");
+    fs::remove(dir() / "helix.dxf");
+    fs::create_symlink("loop", dir() / "loop");
+    ConvertRequest intoLoop = workedExample();
+    intoLoop.directory = (dir() / "loop").string();
+    EXPECT_FALSE(run(intoLoop));
+    EXPECT_EQ(messages,
+        Messages{"シンボリックリンクが循環しているため、ファイル「" + target(dir() / "loop") + "」に書き込めません。"});
+
+    // A folder that exists but takes no new files has no reason a user could act on;
+    // it is not a missing folder.
+    ConvertRequest request = workedExample();
+    request.directory = "/proc";
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages, Messages{"ファイル「/proc/helix.dxf」に書き込めません。"});
+
+    // A target in use as a mount point cannot be renamed over.
+    const fs::path mounted = dir() / "mounted";
+    fs::create_directory(mounted);
+    test::writeFile(mounted / "helix.dxf", kPreviousDrawing);
+    test::writeFile(dir() / "other.dxf", kPreviousDrawing);
+    const test::ScopedBindMount bind(dir() / "other.dxf", mounted / "helix.dxf");
+    if (!bind.mounted())
+        GTEST_SKIP() << "mounting a file over another needs root";
+    expectRefusedWithoutLoss(mounted, "ファイルが使用中のため、ファイル「" + target(mounted) + "」に書き込めません。");
 }
 
 TEST_F(Failure, AFullDisk)
@@ -135,11 +209,54 @@ TEST_F(Failure, AReadOnlyDisk)
     expectRefusedWithoutLoss(disk, "読み取り専用のドライブのため、ファイル「" + target(disk) + "」に書き込めません。");
 }
 
-TEST_F(Failure, ATemplateThatOpensButCannotBeRead)
+TEST_F(Failure, ATemplateThatIsNoRegularFileIsRefusedAtOnce)
 {
-    fs::remove(dir() / "PreData.txt");
-    fs::create_directory(dir() / "PreData.txt");
+    // A fifo with a writer that has sent a whole template: a reader would take it, but a
+    // fifo may as well never end, so it is refused, as is a device or a folder.
+    int fifoWriter = -1;
+    const std::pair<std::string, std::function<void(const fs::path&)>> cases[] = {
+        {"a fifo",
+            [&fifoWriter](const fs::path& path) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                fifoWriter = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                ASSERT_GE(fifoWriter, 0);
+                const std::string bytes = test::shippedTemplate();
+                ASSERT_EQ(::write(fifoWriter, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            }},
+        {"a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+    };
     test::writeFile(dir() / "helix.dxf", kPreviousDrawing);
+    for (const auto& [name, makeTemplate] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(dir() / "PreData.txt");
+        makeTemplate(dir() / "PreData.txt");
+        expectRefusedWithoutLoss(dir(), "PreData.txtファイルを読み込めません。");
+        if (fifoWriter >= 0) {
+            ::close(fifoWriter);
+            fifoWriter = -1;
+        }
+    }
+}
+
+TEST_F(Failure, OnlyAMissingTemplateIsCalledMissing)
+{
+    test::writeFile(dir() / "helix.dxf", kPreviousDrawing);
+    fs::remove(dir() / "PreData.txt");
+    fs::create_symlink("PreData.txt", dir() / "PreData.txt");
+    {
+        SCOPED_TRACE("a loop of links");
+        expectRefusedWithoutLoss(dir(), "PreData.txtファイルを読み込めません。");
+    }
+
+    fs::remove(dir() / "PreData.txt");
+    test::writeFile(dir() / "PreData.txt", test::shippedTemplate());
+    fs::permissions(dir() / "PreData.txt", fs::perms::none);
+    fs::permissions(dir(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const test::OrdinaryUser user;
+    if (!user.active())
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    SCOPED_TRACE("a template the user may not read");
     expectRefusedWithoutLoss(dir(), "PreData.txtファイルを読み込めません。");
 }
 

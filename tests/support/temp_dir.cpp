@@ -85,6 +85,18 @@ ScopedTmpfs::~ScopedTmpfs()
         static_cast<void>(::umount2(at_.c_str(), MNT_DETACH));
 }
 
+ScopedBindMount::ScopedBindMount(const std::filesystem::path& file, const std::filesystem::path& onto)
+    : onto_(onto)
+{
+    mounted_ = ::geteuid() == 0 && ::mount(file.c_str(), onto_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+ScopedBindMount::~ScopedBindMount()
+{
+    if (mounted_ && ::umount2(onto_.c_str(), 0) != 0)
+        static_cast<void>(::umount2(onto_.c_str(), MNT_DETACH));
+}
+
 OrdinaryUser::OrdinaryUser()
     : wasRoot_(::geteuid() == 0)
 {

@@ -41,6 +41,22 @@ private:
     bool mounted_ = false;
 };
 
+// A file mounted over another, `onto`, for as long as this lives: the file system then
+// refuses to rename anything over `onto`. Only root may mount.
+class ScopedBindMount {
+public:
+    ScopedBindMount(const std::filesystem::path& file, const std::filesystem::path& onto);
+    ~ScopedBindMount();
+    ScopedBindMount(const ScopedBindMount&) = delete;
+    ScopedBindMount& operator=(const ScopedBindMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path onto_;
+    bool mounted_ = false;
+};
+
 // Root may write anything; for as long as this lives a root process acts as the
 // ordinary user `nobody` (65534), so that permissions apply to it. Does nothing for an
 // ordinary user. `active()` is false when root could not switch.
