@@ -1,12 +1,12 @@
 #pragma once
 
+#include "conversion/shortest_double.h"
+
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace quelix {
 
@@ -14,17 +14,17 @@ namespace quelix {
 inline constexpr std::size_t kLongestNumber = 24;
 
 // Writes `value` at `out` in its shortest decimal form that reads back as the same double,
-// and returns the end of it. A negative zero is written as 0: it is zero to every reader,
-// and "-0" would only puzzle a user. A value that has no decimal text (inf, nan) is
-// written as nothing and gives nullptr. `out` has room for kLongestNumber characters.
+// byte for byte as std::to_chars writes it, and returns the end of it. A negative zero is
+// written as 0: it is zero to every reader, and "-0" would only puzzle a user. A value that
+// has no decimal text (inf, nan) is written as nothing and gives nullptr. `out` has room
+// for kLongestNumber characters.
 inline char* formatNumber(char* out, double value)
 {
     if (!std::isfinite(value))
         return nullptr;
     if (value == 0.0)
         value = 0.0;
-    const auto [end, error] = std::to_chars(out, out + kLongestNumber, value);
-    return error == std::errc{} ? end : nullptr;
+    return writeShortestDouble(out, value);
 }
 
 // Where the bytes of a drawing go: a file, or memory in tests and tools.
