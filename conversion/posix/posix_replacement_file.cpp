@@ -137,7 +137,10 @@ int followLinks(std::string& path)
         if (static_cast<std::size_t>(length) == link.size())
             return ENAMETOOLONG;
         const std::string_view linked(link.data(), static_cast<std::size_t>(length));
-        path = linked.front() == '/' ? std::string(linked) : folderOf(path) + "/" + std::string(linked);
+        if (linked.front() == '/')
+            path.assign(linked);
+        else
+            path = folderOf(path).append("/").append(linked);
     }
     return ELOOP;
 }
@@ -145,9 +148,12 @@ int followLinks(std::string& path)
 // A hidden name beside the target's, cut so that it stays within `nameMax` bytes.
 std::string temporaryName(const std::string& name, std::size_t nameMax, int attempt)
 {
-    const std::string suffix = "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::string suffix(".");
+    suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt)).append(".tmp");
     const std::size_t room = nameMax > suffix.size() + 2 ? nameMax - suffix.size() - 1 : 1;
-    return "." + name.substr(0, room) + suffix;
+    std::string temporary(".");
+    temporary.append(name, 0, room).append(suffix);
+    return temporary;
 }
 
 class PosixReplacementFile final : public ReplacementFile {
