@@ -930,11 +930,14 @@ char* writeShortestDouble(char* out, double value)
         }
         const int integerDigits = length + exponent;
         if (integerDigits > 0) {
-            // ddd.ddd: the digits written one place to the right of the point's place,
-            // the integer part then moved back over it.
-            writeDigits(out + length + 1, decimal.digits, length);
-            for (int digit = 0; digit < integerDigits; ++digit)
-                out[digit] = out[digit + 1];
+            // ddd.ddd: the digits, then the fraction moved one place on to make room for
+            // the point. Most numbers have a short integer part, whose fraction is moved as
+            // 16 bytes at once, within the 24 bytes of room (one may have gone to a sign).
+            writeDigits(out + length, decimal.digits, length);
+            if (integerDigits <= 6)
+                std::memmove(out + integerDigits + 1, out + integerDigits, 16);
+            else
+                std::memmove(out + integerDigits + 1, out + integerDigits, static_cast<std::size_t>(-exponent));
             out[integerDigits] = '.';
             return out + length + 1;
         }

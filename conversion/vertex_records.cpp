@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <tuple>
 
 namespace quelix {
 namespace {
@@ -43,6 +44,11 @@ VertexRecordFormatter::VertexRecordFormatter(std::string_view layer, const Helix
     , maxRecordSize_(head_.size() + 3 * kLongestNumber + (sizeof kY - 1) + (sizeof kZ - 1) + (sizeof kTail - 1))
     , verticesPerBlock_(std::max<std::size_t>(1, kBlockBytes / maxRecordSize_))
 {
+    // The whole copy stays within a record's room, which holds three numbers besides.
+    static_assert(std::tuple_size_v<decltype(shortHead_)> <= 3 * kLongestNumber);
+    headIsShort_ = head_.size() <= shortHead_.size();
+    if (headIsShort_)
+        head_.copy(shortHead_.data(), head_.size());
 }
 
 FormattedVertices VertexRecordFormatter::format(std::size_t first, std::size_t count, char* out) const
@@ -51,7 +57,10 @@ FormattedVertices VertexRecordFormatter::format(std::size_t first, std::size_t c
     bool nonFinite = false;
     for (std::size_t vertex = first; vertex < first + count && !nonFinite; ++vertex) {
         const Point3 v = helixVertex(parameters_, static_cast<std::int32_t>(vertex) * kVertexStepDegrees);
-        std::memcpy(out, head_.data(), head_.size());
+        if (headIsShort_)
+            std::memcpy(out, shortHead_.data(), shortHead_.size());
+        else
+            std::memcpy(out, head_.data(), head_.size());
         out += head_.size();
         out = putNumber(out, v.x, nonFinite);
         out = copyLiteral(out, kY);

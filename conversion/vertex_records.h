@@ -4,6 +4,7 @@
 #include "conversion/helix_geometry.h"
 #include "conversion/line_writer.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
 private:
     HelixParameters parameters_;
     std::string head_; // the lines of a record up to its first number
+    // The same, padded, when it is short enough to be copied as a whole block of bytes
+    // (the padding lands where the first number is written next).
+    std::array<char, 32> shortHead_{};
+    bool headIsShort_ = false;
     std::size_t maxRecordSize_;
     std::size_t verticesPerBlock_;
 };
