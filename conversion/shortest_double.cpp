@@ -863,16 +863,22 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
+// The two digits of n < 100.
+const char* digitPair(std::uint32_t n)
+{
+    return kDigitPairs + std::size_t{2} * n;
+}
+
 // Writes the 8 digits of v < 10^8 at `out`, in two halves that are independent of each
 // other, so that the processor works on both at once.
 inline void writeEightDigits(char* out, std::uint32_t v)
 {
     const std::uint32_t high = v / 10'000;
     const std::uint32_t low = v % 10'000;
-    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
-    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+    std::memcpy(out, digitPair(high / 100), 2);
+    std::memcpy(out + 2, digitPair(high % 100), 2);
+    std::memcpy(out + 4, digitPair(low / 100), 2);
+    std::memcpy(out + 6, digitPair(low % 100), 2);
 }
 
 // Writes the `length` digits of `v` ending just before `end`.
@@ -886,7 +892,7 @@ inline void writeDigits(char* end, std::uint64_t v, int length)
     }
     auto rest = static_cast<std::uint32_t>(v);
     for (; length >= 2; length -= 2) {
-        std::memcpy(end - 2, kDigitPairs + 2 * (rest % 100), 2);
+        std::memcpy(end - 2, digitPair(rest % 100), 2);
         rest /= 100;
         end -= 2;
     }
@@ -961,9 +967,9 @@ char* writeShortestDouble(char* out, double value)
     *end++ = scientificExponent < 0 ? '-' : '+';
     if (absoluteScientificExponent >= 100) {
         *end++ = static_cast<char>('0' + absoluteScientificExponent / 100);
-        std::memcpy(end, kDigitPairs + 2 * (absoluteScientificExponent % 100), 2);
+        std::memcpy(end, digitPair(static_cast<std::uint32_t>(absoluteScientificExponent % 100)), 2);
     } else {
-        std::memcpy(end, kDigitPairs + 2 * absoluteScientificExponent, 2);
+        std::memcpy(end, digitPair(static_cast<std::uint32_t>(absoluteScientificExponent)), 2);
     }
     return end + 2;
 }

@@ -192,6 +192,13 @@ TEST(BlockPipeline, AConsumerThatThrowsLeavesNoWorkerRunning)
 
 // A drawing written onto a tmpfs far too small for it, with the workers running.
 class ParallelWriterOnAFullDisk : public test::ConversionRun {
+public:
+    ~ParallelWriterOnAFullDisk() override
+    {
+        if (mounted_)
+            ::umount2(disk_.c_str(), MNT_DETACH);
+    }
+
 protected:
     void SetUp() override
     {
@@ -201,12 +208,6 @@ protected:
         mounted_ = true;
         test::writeFile(disk_ / "helix.dxf", kPreviousDrawing);
     }
-    ~ParallelWriterOnAFullDisk() override
-    {
-        if (mounted_)
-            ::umount2(disk_.c_str(), MNT_DETACH);
-    }
-
     void expectOnlyThePreviousDrawing()
     {
         EXPECT_EQ(namesIn(disk_), std::set<std::string>{"helix.dxf"}) << "the temporary file was left behind";
@@ -249,7 +250,8 @@ TEST_F(ParallelWriterOnAFullDisk, TheWorkersStopAtTheFirstFailedWrite)
     EXPECT_LE(report.blocksConsumed, 2u) << "writing went on after the disk was full";
     // Of the drawing's hundreds of blocks, only those that fit in the ring (two buffers a
     // worker) were made.
-    EXPECT_LE(report.blocksFormatted, report.blocksConsumed + 2 * kWorkers) << "of " << kVertices / perBlock + 1;
+    EXPECT_LE(report.blocksFormatted, report.blocksConsumed + std::size_t{2} * kWorkers)
+        << "of " << kVertices / perBlock + 1;
     file->discard();
     expectOnlyThePreviousDrawing();
 }
