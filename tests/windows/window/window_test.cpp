@@ -216,21 +216,19 @@ protected:
     {
         ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kDirectoryListId, LBN_DBLCLK),
             reinterpret_cast<LPARAM>(control(kDirectoryListId)));
-        settle();
     }
 
     void pressEnterInFolderList()
     {
         ::PostMessageW(control(kDirectoryListId), WM_KEYDOWN, VK_RETURN, 0);
         ::PostMessageW(control(kDirectoryListId), WM_KEYUP, VK_RETURN, 0);
-        settle();
     }
 
-    // Waits until the window has handled what was posted to it.
-    void settle()
+    // Whether the directory list comes to show `path` (a posted message is handled after
+    // any sent one, so the window is given time rather than asked).
+    bool folderListShows(const std::string& path)
     {
-        DWORD_PTR ignored = 0;
-        ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+        return waitFor([&] { return text(kDirectoryListId) == path; });
     }
 
     bool exitedWithin(DWORD milliseconds, DWORD& exitCode)
@@ -347,8 +345,7 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
     expectTabOrder({kExitButtonId, kDriveListId, kDiameterEditId, kFileNameEditId, kDirectoryListId, kPitchEditId,
         kTurnsEditId, kRightHandedOptionId, kDiameterIncrementEditId, kPitchIncrementEditId, kConvertButtonId});
     click(kLeftHandedOptionId);
-    settle();
-    EXPECT_TRUE(checked(kLeftHandedOptionId));
+    EXPECT_TRUE(waitFor([this] { return checked(kLeftHandedOptionId); }));
     EXPECT_FALSE(checked(kRightHandedOptionId));
     expectTabOrder({kExitButtonId, kDriveListId, kDiameterEditId, kFileNameEditId, kDirectoryListId, kPitchEditId,
         kTurnsEditId, kLeftHandedOptionId, kDiameterIncrementEditId});
@@ -380,13 +377,13 @@ TEST_F(QuelixWindowTest, WritesIntoTheFolderChosenInTheListsWithTheStartFoldersT
 
     selectFolderRow("出力");
     pressEnterInFolderList();
-    EXPECT_EQ(text(kDirectoryListId), utf8(output));
+    EXPECT_TRUE(folderListShows(utf8(output))) << text(kDirectoryListId);
     selectFolderRow("図面");
     doubleClickSelectedFolder();
-    EXPECT_EQ(text(kDirectoryListId), utf8(output / fromUtf8("図面")));
+    EXPECT_TRUE(folderListShows(utf8(output / fromUtf8("図面")))) << text(kDirectoryListId);
     selectFolderRow("出力");
     doubleClickSelectedFolder();
-    ASSERT_EQ(text(kDirectoryListId), utf8(output));
+    ASSERT_TRUE(folderListShows(utf8(output))) << text(kDirectoryListId);
 
     type(kDiameterEditId, "10");
     type(kPitchEditId, "2");
@@ -421,8 +418,7 @@ TEST_F(QuelixWindowTest, ChoosingADriveMovesTheFolderList)
     ASSERT_NE(driveQ, CB_ERR) << "the drive list does not show drive Q:";
     ::SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(driveQ), 0);
     ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kDriveListId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(drives));
-    settle();
-    EXPECT_EQ(text(kDirectoryListId), "Q:\\");
+    EXPECT_TRUE(folderListShows("Q:\\")) << text(kDirectoryListId);
 
     type(kDiameterEditId, "10");
     type(kPitchEditId, "2");
