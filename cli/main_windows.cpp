@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <iostream>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -25,6 +29,7 @@ public:
         console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle_, &mode) != 0;
     }
     ~StandardHandleBuffer() override { sync(); }
+    bool isConsole() const { return console_; }
     StandardHandleBuffer(const StandardHandleBuffer&) = delete;
     StandardHandleBuffer& operator=(const StandardHandleBuffer&) = delete;
 
@@ -100,11 +105,15 @@ int wmain(int argc, wchar_t** argv)
     for (const std::string& argument : arguments)
         utf8Argv.push_back(argument.c_str());
 
+    // A batch table on standard input is read as its bytes, as on Linux: no CR LF
+    // folding, no end at a Ctrl-Z.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
     StandardHandleBuffer outBuffer(STD_OUTPUT_HANDLE);
     StandardHandleBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    const int status = quelix::runConvertCommand(argc, utf8Argv.data(), out, err);
+    const int status
+        = quelix::runConvertCommand(argc, utf8Argv.data(), quelix::Console{std::cin, out, err, errBuffer.isConsole()});
     out.flush();
     err.flush();
     return status;

@@ -2,6 +2,7 @@
 // that a refused run leaves every file as it was.
 #include "conversion/convert.h"
 #include "conversion/windows/file_error.h"
+#include "conversion/windows/utf16.h"
 
 #include "tests/support/conversion_run.h"
 
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,21 +123,54 @@ TEST_F(ReplacementFileOnWindows, ATemplateFolderOpensButCannotBeRead)
     expectRefusedWithoutLoss(workedExample(), "PreData.txtファイルを読み込めません。");
 }
 
-// The reasons that a test cannot bring about under Wine (a full or write-protected
-// disk) read the same as those it can.
-TEST(WindowsFileErrors, EachCodeHasTheReasonAUserKnows)
+// A full disk and a read-only one, as Wine's drives R: and S: (tests/windows/wine_drives,
+// mounted when the tests run as root). Each already holds a drawing, which stays.
+TEST_F(ReplacementFileOnWindows, AFullOrReadOnlyDriveKeepsItsFiles)
+{
+    struct DriveCase {
+        const wchar_t* root;
+        std::string turns;
+        std::vector<std::string> reasons;
+    };
+    const DriveCase cases[] = {
+        {L"R:\\", "100", {"ディスクの空き容量が足りないため、"}}, // about 800 KB on a 64 KiB disk
+        // Wine reports a read-only file system as access denied; Windows reports a
+        // write-protected disk with its own code (below).
+        {L"S:\\", "1", {"読み取り専用のドライブのため、", "書き込む権限がないため、"}},
+    };
+    for (const DriveCase& c : cases) {
+        const std::string root = windows::narrow(c.root);
+        SCOPED_TRACE(root);
+        if (::GetDriveTypeW(c.root) == DRIVE_NO_ROOT_DIR)
+            GTEST_SKIP() << "drive " << root << " is mounted only when the tests run as root";
+        const fs::path earlier = fs::path(c.root) / "helix.dxf";
+        if (root == "R:\\")
+            test::writeFile(earlier, kPreviousDrawing);
+        const auto before = namesIn(c.root);
+        ConvertRequest request = workedExample();
+        request.directory = root;
+        request.turns = c.turns;
+        EXPECT_FALSE(run(request));
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string named = "ファイル「" + root + "helix.dxf」に書き込めません。";
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string& reason) {
+            return messages[0] == reason + named;
+        })) << messages[0];
+        EXPECT_EQ(namesIn(c.root), before) << "a file was added or removed";
+        EXPECT_EQ(test::readFile(earlier), kPreviousDrawing);
+    }
+    fs::remove("R:\\helix.dxf");
+}
+
+// The codes a test cannot bring about under Wine read as their reasons.
+TEST(WindowsFileErrors, CodesWineDoesNotProduceHaveTheirReasons)
 {
     const std::pair<DWORD, FileError> cases[] = {
-        {ERROR_PATH_NOT_FOUND, FileError::MissingFolder},
-        {ERROR_INVALID_DRIVE, FileError::MissingFolder},
-        {ERROR_BAD_NETPATH, FileError::MissingFolder},
-        {ERROR_ACCESS_DENIED, FileError::NoPermission},
-        {ERROR_DISK_FULL, FileError::DiskFull},
-        {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
         {ERROR_WRITE_PROTECT, FileError::ReadOnlyDrive},
+        {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
         {ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
-        {ERROR_SHARING_VIOLATION, FileError::Other},
-        {ERROR_INVALID_NAME, FileError::Other},
+        {ERROR_BAD_NETPATH, FileError::MissingFolder},
+        {ERROR_INVALID_DRIVE, FileError::MissingFolder},
     };
     for (const auto& [code, error] : cases) {
         SCOPED_TRACE(code);
