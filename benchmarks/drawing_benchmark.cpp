@@ -283,6 +283,7 @@ void WriteLargestDrawing(benchmark::State& state)
             state.SkipWithError("cannot write the benchmark file");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(counted.count));
+    std::filesystem::remove(benchmarkFile());
 }
 // The drawing alone into a file, without fsync: to set beside the plain buffered write.
 BENCHMARK(WriteLargestDrawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
