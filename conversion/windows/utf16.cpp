@@ -17,6 +17,22 @@ std::wstring widen(std::string_view utf8)
     return utf16;
 }
 
+std::wstring widenPath(std::string_view path)
+{
+    if (path.empty() || path.size() > INT_MAX)
+        return {};
+    const int inputSize = static_cast<int>(path.size());
+    UINT codePage = CP_UTF8;
+    int size = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, path.data(), inputSize, nullptr, 0);
+    if (size == 0) {
+        codePage = CP_ACP;
+        size = ::MultiByteToWideChar(codePage, 0, path.data(), inputSize, nullptr, 0);
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(codePage, 0, path.data(), inputSize, wide.data(), size);
+    return wide;
+}
+
 std::string narrow(std::wstring_view utf16)
 {
     if (utf16.empty() || utf16.size() > INT_MAX)

@@ -75,7 +75,7 @@ using windows::fileErrorFor;
 class WindowsReplacementFile final : public ReplacementFile {
 public:
     explicit WindowsReplacementFile(std::string targetPath)
-        : target_(windows::widen(targetPath))
+        : target_(windows::widenPath(targetPath))
     {
     }
     ~WindowsReplacementFile() override { discard(); }

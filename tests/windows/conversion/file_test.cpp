@@ -123,6 +123,24 @@ TEST_F(ReplacementFileOnWindows, ATemplateFolderOpensButCannotBeRead)
     expectRefusedWithoutLoss(workedExample(), "PreData.txtファイルを読み込めません。");
 }
 
+// A name whose bytes are not UTF-8, as from a table saved in Shift-JIS, is taken in the
+// system's code page, as Windows' byte-string functions take it; a UTF-8 name as UTF-8.
+TEST_F(ReplacementFileOnWindows, ANameThatIsNotUtf8IsInTheSystemsCodePage)
+{
+    const std::string shiftJis = "\x83\x6F\x83\x6C"; // バネ in Shift-JIS
+    wchar_t inCodePage[16] = {};
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, shiftJis.data(), 4, inCodePage, 16);
+    ASSERT_GT(length, 0);
+    for (const auto& [typed, written] :
+        {std::pair{shiftJis, std::wstring(inCodePage, static_cast<std::size_t>(length))},
+            std::pair{std::string("バネ"), std::wstring(L"バネ")}}) {
+        ConvertRequest request = workedExample();
+        request.fileName = typed;
+        ASSERT_TRUE(run(request)) << ::testing::PrintToString(messages);
+        EXPECT_TRUE(fs::exists(dir() / (written + L".dxf")));
+    }
+}
+
 // A full disk and a read-only one, as Wine's drives R: and S: (tests/windows/wine_drives,
 // mounted when the tests run as root). Each already holds a drawing, which stays.
 TEST_F(ReplacementFileOnWindows, AFullOrReadOnlyDriveKeepsItsFiles)
