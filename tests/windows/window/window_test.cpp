@@ -351,6 +351,42 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
         kTurnsEditId, kLeftHandedOptionId, kDiameterIncrementEditId});
 }
 
+// The form at 144 DPI, as on a monitor at 150 %: Wine's DPI is a registry value read
+// when a program starts, so this run gets it and the others keep 96.
+TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
+{
+    HKEY desktop = nullptr;
+    ASSERT_EQ(
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &desktop),
+        ERROR_SUCCESS);
+    DWORD previous = 0;
+    DWORD size = sizeof previous;
+    const bool hadValue
+        = ::RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous), &size)
+        == ERROR_SUCCESS;
+    const DWORD dense = 144;
+    ::RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
+    start();
+    if (hadValue) {
+        ::RegSetValueExW(
+            desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous), sizeof previous);
+    } else {
+        ::RegDeleteValueW(desktop, L"LogPixels");
+    }
+    ::RegCloseKey(desktop);
+
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, ::MulDiv(6135, 144, 1440));
+    EXPECT_EQ(client.bottom, ::MulDiv(6015, 144, 1440));
+    RECT convert{};
+    ::GetWindowRect(control(kConvertButtonId), &convert);
+    ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&convert), 2);
+    EXPECT_EQ(convert.left, 144);
+    EXPECT_EQ(convert.top, 528);
+    EXPECT_EQ(convert.right - convert.left, ::MulDiv(1215, 144, 1440));
+}
+
 TEST_F(QuelixWindowTest, RefusalsComeInOrderInPlainMessageBoxes)
 {
     start();
