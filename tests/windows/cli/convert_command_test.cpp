@@ -127,10 +127,17 @@ TEST_F(ConvertCommandOnWindows, JapaneseNamesSurviveTheCommandLine)
     };
     const std::string japaneseFolder = utf8(dir()) + "\\図面 フォルダ";
     fs::create_directory(fromUtf8(japaneseFolder));
+    // A folder on drive Q: of the test prefix, also reached through drive Z:.
+    const std::string folderName = "出力-" + std::to_string(::GetCurrentProcessId());
+    const std::string onQ = "Q:\\" + folderName;
+    const std::string zFolder = std::string(QUELIX_WINE_DRIVE_Q_AS_Z) + "\\" + folderName;
+    fs::create_directory(fromUtf8(onQ));
     const NameCase cases[] = {
         {"ばね", japaneseFolder, fromUtf8(japaneseFolder + "\\ばね.dxf")},
         {"コイル \"1\"", japaneseFolder + "\\", fromUtf8(japaneseFolder + "\\コイル \"1\".dxf")},
         {"trailing", utf8(dir()) + "\\", dir() / "trailing.dxf"},
+        {"ドライブZ", zFolder, fromUtf8(onQ + "\\ドライブZ.dxf")},
+        {"ドライブQ", onQ, fromUtf8(onQ + "\\ドライブQ.dxf")},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +152,7 @@ TEST_F(ConvertCommandOnWindows, JapaneseNamesSurviveTheCommandLine)
         EXPECT_EQ(outcome.status, 0u) << outcome.err;
         EXPECT_TRUE(fs::exists(c.written));
     }
+    fs::remove_all(fromUtf8(onQ));
 }
 
 TEST_F(ConvertCommandOnWindows, RefusalsGoToStandardErrorInOrderWithStatusOne)
