@@ -281,6 +281,42 @@ TEST_F(QuelixWindowTest, StartsWithTheFormsTextsAndConvertFocused)
     EXPECT_EQ(thread.hwndFocus, control(kConvertButtonId));
 }
 
+// What the exe's resources give: the manifest's per-monitor DPI awareness, the icon, and
+// the version in the file's properties.
+TEST_F(QuelixWindowTest, CarriesItsManifestIconAndVersion)
+{
+    start();
+    using GetWindowDpiAwarenessContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using GetAwarenessFromDpiAwarenessContext = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto contextOf = reinterpret_cast<GetWindowDpiAwarenessContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<GetAwarenessFromDpiAwarenessContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(contextOf != nullptr && awarenessOf != nullptr);
+    EXPECT_EQ(awarenessOf(contextOf(window_)), DPI_AWARENESS_PER_MONITOR_AWARE);
+
+    const std::wstring exe = widen(QUELIX_EXECUTABLE);
+    const HMODULE resources = ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    const HANDLE icon = ::LoadImageW(resources, MAKEINTRESOURCEW(1), IMAGE_ICON, 48, 48, 0);
+    EXPECT_NE(icon, nullptr) << "no icon resource 1";
+    if (icon != nullptr)
+        ::DestroyIcon(static_cast<HICON>(icon));
+    ::FreeLibrary(resources);
+
+    DWORD ignored = 0;
+    std::vector<char> info(::GetFileVersionInfoSizeW(exe.c_str(), &ignored));
+    ASSERT_FALSE(info.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\ProductVersion", &value, &length));
+    EXPECT_EQ(narrow(static_cast<const wchar_t*>(value)), QUELIX_VERSION);
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\OriginalFilename", &value, &length));
+    EXPECT_EQ(narrow(static_cast<const wchar_t*>(value)), "quelix.exe");
+}
+
 TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
 {
     start();
