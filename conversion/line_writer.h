@@ -1,20 +1,20 @@
 #pragma once
 
-#include "conversion/shortest_double.h"
-
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quelix {
 
 // The longest text formatNumber writes: "-2.2250738585072014e-308".
 inline constexpr std::size_t kLongestNumber = 24;
 
-// Writes `value` at `out` in its shortest decimal form that reads back as the same double,
-// byte for byte as std::to_chars writes it, and returns the end of it. A negative zero is
+// Writes `value` at `out` in its shortest decimal form that reads back as the same double
+// (std::to_chars), and returns the end of it. A negative zero is
 // written as 0: it is zero to every reader, and "-0" would only puzzle a user. A value that
 // has no decimal text (inf, nan) is written as nothing and gives nullptr. `out` has room
 // for kLongestNumber characters.
@@ -24,7 +24,8 @@ inline char* formatNumber(char* out, double value)
         return nullptr;
     if (value == 0.0)
         value = 0.0;
-    return writeShortestDouble(out, value);
+    const auto [end, error] = std::to_chars(out, out + kLongestNumber, value);
+    return error == std::errc{} ? end : nullptr;
 }
 
 // Where the bytes of a drawing go: a file, or memory in tests and tools.
