@@ -62,6 +62,12 @@ FileError fileErrorFor(unsigned long code)
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
         return FileError::NameTooLong;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return FileError::Busy;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return FileError::LinkLoop;
     default:
         return FileError::Other;
     }

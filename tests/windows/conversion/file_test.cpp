@@ -111,7 +111,7 @@ TEST_F(ReplacementFileOnWindows, AFileInUseKeepsItsBytes)
     const HANDLE holder = ::CreateFileW(
         drawing().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    expectRefusedWithoutLoss(workedExample(), "ファイル「" + target() + "」に書き込めません。");
+    expectRefusedWithoutLoss(workedExample(), "ファイルが使用中のため、ファイル「" + target() + "」に書き込めません。");
     ::CloseHandle(holder);
 }
 
