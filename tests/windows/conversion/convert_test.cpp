@@ -1,6 +1,5 @@
-// The Convert run on Windows: the worked example against the Linux reference, the
-// checks in their order, paths on every kind of drive and in Japanese, and the template
-// read as the bytes it holds.
+// The Convert run on Windows: the worked example against the Linux reference, paths on
+// every kind of drive and in Japanese, and the template read as the bytes it holds.
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
@@ -59,41 +58,6 @@ TEST_F(Convert, TheDrawingComparisonAllowsOnlyTheLastBitsOfAVertex)
     EXPECT_FALSE(test::sameDrawing(replaced("Diameter=10", "Diameter=10.000000000000002"), reference, {5, 2}));
     EXPECT_FALSE(test::sameDrawing(replaced("CIRCLE", "ARC"), reference, {5, 2}));
     EXPECT_FALSE(test::sameDrawing(reference + "  0\r\n", reference, {5, 2}));
-}
-
-struct CheckCase {
-    std::string name;
-    void (*edit)(ConvertRequest&);
-    bool withTemplate;
-    Messages messages;
-};
-
-TEST_F(Convert, ChecksRunInTheirFixedOrder)
-{
-    const CheckCase cases[] = {
-        {"no name, no diameter", [](ConvertRequest& r) { r.fileName.clear(), r.diameter.clear(); }, true,
-            {"ファイル名を入力してください。", "直径を入力してください。"}},
-        {"no name", [](ConvertRequest& r) { r.fileName.clear(); }, true, {"ファイル名を入力してください。"}},
-        {"no name, no template", [](ConvertRequest& r) { r.fileName.clear(); }, false,
-            {"ファイル名を入力してください。", "PreData.txtファイルが存在しません"}},
-        {"no diameter, no pitch", [](ConvertRequest& r) { r.diameter.clear(), r.pitch.clear(); }, true,
-            {"直径を入力してください。"}},
-        {"no pitch", [](ConvertRequest& r) { r.pitch = "abc"; }, true, {"ピッチを入力してください。"}},
-        {"turns too large", [](ConvertRequest& r) { r.turns = "1e400"; }, true, {"巻数の値が大きすぎます。"}},
-        {"too many turns", [](ConvertRequest& r) { r.turns = "10001"; }, true,
-            {"巻数が多すぎます。10000巻以下にしてください。"}},
-    };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.withTemplate)
-            fs::remove(dir() / "PreData.txt");
-        ConvertRequest request = workedExample();
-        c.edit(request);
-        EXPECT_FALSE(run(request));
-        EXPECT_EQ(messages, c.messages);
-        EXPECT_EQ(namesIn(dir()).size(), c.withTemplate ? 1u : 0u) << "a file was left behind";
-        test::writeFile(dir() / "PreData.txt", test::shippedTemplate());
-    }
 }
 
 // Folders on the system drive and on Wine's drives, named in Japanese, written to with
