@@ -289,6 +289,7 @@ bool PosixReplacementFile::keepOwnerAndMode(const struct stat& existing)
 
 bool PosixReplacementFile::write(std::string_view bytes)
 {
+    // Not open, or already failed: error() holds the reason that was recorded then.
     if (fd_ < 0)
         return false;
     while (!bytes.empty()) {
@@ -305,6 +306,7 @@ bool PosixReplacementFile::write(std::string_view bytes)
 
 bool PosixReplacementFile::commit()
 {
+    // Not open, or already failed: error() holds the reason that was recorded then.
     if (fd_ < 0)
         return false;
     if (::fsync(fd_) != 0)

@@ -122,6 +122,7 @@ public:
 
     bool write(std::string_view bytes) override
     {
+        // Not open, or already failed: error() holds the reason that was recorded then.
         if (file_ == INVALID_HANDLE_VALUE)
             return false;
         while (!bytes.empty()) {
@@ -137,6 +138,7 @@ public:
 
     bool commit() override
     {
+        // Not open, or already failed: error() holds the reason that was recorded then.
         if (file_ == INVALID_HANDLE_VALUE)
             return false;
         if (::FlushFileBuffers(file_) == 0)
