@@ -17,7 +17,7 @@ constexpr int kClientHeightTwips = 6015;
 
 enum class Kind { Label, Edit, Button, DefaultButton, Frame, Option, DriveList, DirectoryList };
 
-struct ControlSpec {
+struct FormControl {
     int id;
     Kind kind;
     const wchar_t* text;
@@ -26,7 +26,7 @@ struct ControlSpec {
 
 // In the order of the form's tab indexes: the window's Z order, which is the keyboard
 // order. Convert, at tab index 0, has the focus when the window opens.
-constexpr ControlSpec kControls[] = {
+constexpr FormControl kControls[] = {
     {kConvertButtonId, Kind::DefaultButton, L"変\u3000換", 1440, 5280, 1215, 495},
     {kExitButtonId, Kind::Button, L"終\u3000了", 3360, 5280, 1215, 495},
     {kDriveListId, Kind::DriveList, L"", 120, 120, 2775, 300},
@@ -48,9 +48,9 @@ constexpr ControlSpec kControls[] = {
     {kPitchIncrementEditId, Kind::Edit, L"0", 4080, 3720, 1695, 375},
 };
 
-const ControlSpec& specOf(int id)
+const FormControl& formControlOf(int id)
 {
-    return *std::find_if(std::begin(kControls), std::end(kControls), [id](const ControlSpec& c) { return c.id == id; });
+    return *std::find_if(std::begin(kControls), std::end(kControls), [id](const FormControl& c) { return c.id == id; });
 }
 
 // The drop-down part of the drive list, below its 300 twips.
@@ -234,11 +234,11 @@ LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 void QuelixWindow::createControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    for (const ControlSpec& spec : kControls) {
+    for (const FormControl& formControl : kControls) {
         const wchar_t* className = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
-        switch (spec.kind) {
+        switch (formControl.kind) {
         case Kind::Label:
             style |= SS_LEFT | SS_NOPREFIX;
             break;
@@ -263,7 +263,7 @@ void QuelixWindow::createControls()
             // The two options are one group: the first starts it, the arrow keys move
             // within it, and each is a tab stop as on the form.
             className = L"BUTTON";
-            style |= WS_TABSTOP | BS_AUTORADIOBUTTON | (spec.id == kRightHandedOptionId ? WS_GROUP : 0);
+            style |= WS_TABSTOP | BS_AUTORADIOBUTTON | (formControl.id == kRightHandedOptionId ? WS_GROUP : 0);
             break;
         case Kind::DriveList:
             className = L"COMBOBOX";
@@ -275,8 +275,8 @@ void QuelixWindow::createControls()
             exStyle = WS_EX_CLIENTEDGE;
             break;
         }
-        ::CreateWindowExW(exStyle, className, spec.text, style, 0, 0, 0, 0, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        ::CreateWindowExW(exStyle, className, formControl.text, style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(formControl.id)), instance, nullptr);
     }
     ::SendDlgItemMessageW(window_, kRightHandedOptionId, BM_SETCHECK, BST_CHECKED, 0);
 
@@ -300,25 +300,25 @@ void QuelixWindow::layOut(UINT dpi)
     SIZE blank{};
     ::GetTextExtentPoint32W(dc, L" ", 1, &blank);
 
-    const ControlSpec& frame = specOf(kDirectionFrameId);
-    for (const ControlSpec& spec : kControls) {
-        const HWND control = ::GetDlgItem(window_, spec.id);
-        int left = scaled(spec.left + (spec.kind == Kind::Option ? frame.left : 0), dpi);
-        int top = scaled(spec.top + (spec.kind == Kind::Option ? frame.top : 0), dpi);
-        int width = scaled(spec.width, dpi);
-        int height = scaled(spec.height + (spec.kind == Kind::DriveList ? kDriveDropDownTwips : 0), dpi);
+    const FormControl& frame = formControlOf(kDirectionFrameId);
+    for (const FormControl& formControl : kControls) {
+        const HWND handle = ::GetDlgItem(window_, formControl.id);
+        int left = scaled(formControl.left + (formControl.kind == Kind::Option ? frame.left : 0), dpi);
+        int top = scaled(formControl.top + (formControl.kind == Kind::Option ? frame.top : 0), dpi);
+        int width = scaled(formControl.width, dpi);
+        int height = scaled(formControl.height + (formControl.kind == Kind::DriveList ? kDriveDropDownTwips : 0), dpi);
         // Captions grow to their text where the font needs more room than the form gave them.
-        if (spec.kind == Kind::Label || spec.kind == Kind::Option) {
-            const std::wstring text = spec.text;
+        if (formControl.kind == Kind::Label || formControl.kind == Kind::Option) {
+            const std::wstring text = formControl.text;
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-            const int needed = extent.cx + (spec.kind == Kind::Option ? checkWidth + blank.cx : 0);
+            const int needed = extent.cx + (formControl.kind == Kind::Option ? checkWidth + blank.cx : 0);
             width = std::max(width, needed);
             height = std::max(height, static_cast<int>(extent.cy));
         }
-        ::SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        ::InvalidateRect(control, nullptr, TRUE);
+        ::SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::InvalidateRect(handle, nullptr, TRUE);
     }
     ::SelectObject(dc, previousFont);
     ::ReleaseDC(window_, dc);

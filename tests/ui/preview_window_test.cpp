@@ -1,6 +1,7 @@
 #include "ui/preview_window.h"
 
 #include "tests/support/temp_dir.h"
+#include "tests/ui/modal_guard.h"
 #include "ui/message_box.h"
 #include "ui/quelix_window.h"
 
@@ -127,7 +128,7 @@ private:
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
     std::unique_ptr<Quelix> window_;
     QStringList shown_;
-    QTimer modalGuard_;
+    std::unique_ptr<test::ModalGuard> modalGuard_;
 };
 
 void PreviewWindowTest::init()
@@ -137,14 +138,7 @@ void PreviewWindowTest::init()
     cwd_ = std::make_unique<test::ScopedWorkingDirectory>(dir_->path());
     shown_.clear();
     MessageBox::setInterceptor([this](const QString&, const QString& text) { shown_.append(text); });
-    modalGuard_.setInterval(50);
-    QObject::connect(&modalGuard_, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-            QFAIL("a modal window opened");
-        }
-    });
-    modalGuard_.start();
+    modalGuard_ = std::make_unique<test::ModalGuard>();
     window_ = std::make_unique<Quelix>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -154,8 +148,7 @@ void PreviewWindowTest::init()
 
 void PreviewWindowTest::cleanup()
 {
-    modalGuard_.stop();
-    modalGuard_.disconnect();
+    modalGuard_.reset();
     MessageBox::setInterceptor(nullptr);
     window_.reset();
     cwd_.reset();

@@ -2,6 +2,7 @@
 
 #include "cli/convert_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/modal_guard.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
 #include "ui/message_box.h"
@@ -59,7 +60,7 @@ private:
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
     std::unique_ptr<Quelix> window_;
     QStringList shown_;
-    QTimer modalGuard_;
+    std::unique_ptr<test::ModalGuard> modalGuard_;
 };
 
 void QuelixWindowTest::init()
@@ -73,15 +74,7 @@ void QuelixWindowTest::init()
         QCOMPARE(title, QStringLiteral("Quelix"));
         shown_.append(text);
     });
-    // Any modal that escapes the wrapper would hang the run: close it and fail.
-    modalGuard_.setInterval(50);
-    QObject::connect(&modalGuard_, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-            QFAIL("a modal window opened outside the message box wrapper");
-        }
-    });
-    modalGuard_.start();
+    modalGuard_ = std::make_unique<test::ModalGuard>();
 
     window_ = std::make_unique<Quelix>();
     window_->show();
@@ -90,8 +83,7 @@ void QuelixWindowTest::init()
 
 void QuelixWindowTest::cleanup()
 {
-    modalGuard_.stop();
-    modalGuard_.disconnect();
+    modalGuard_.reset();
     MessageBox::setInterceptor(nullptr);
     window_.reset();
     cwd_.reset();
@@ -256,7 +248,7 @@ void QuelixWindowTest::exitClosesTheWindow()
 
 void QuelixWindowTest::aRealMessageBoxIsDismissedWithAKey()
 {
-    modalGuard_.stop();
+    modalGuard_->stop();
     MessageBox::setInterceptor(nullptr);
 
     // Answers each box as a user would, with Enter, noting what it showed.
