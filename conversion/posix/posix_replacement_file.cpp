@@ -1,4 +1,5 @@
 #include "conversion/interruption.h"
+#include "conversion/posix/link_chain.h"
 #include "conversion/replacement_file.h"
 
 #include <cerrno>
@@ -111,6 +112,8 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     }
 }
 
+} // namespace
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -119,9 +122,6 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows a target that is a symbolic link, through every link in a row, to the file it
-// names, whether that exists or not, so that the drawing replaces that file and the link
-// stays. Returns 0 or the errno that stopped it.
 int followLinks(std::string& path)
 {
     for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
@@ -144,6 +144,8 @@ int followLinks(std::string& path)
     }
     return ELOOP;
 }
+
+namespace {
 
 // A hidden name beside the target's, cut so that it stays within `nameMax` bytes.
 std::string temporaryName(const std::string& name, std::size_t nameMax, int attempt)
