@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -139,18 +142,80 @@ private:
     std::ostream& out_;
 };
 
-std::optional<std::string> readAll(std::istream& in)
+enum class ReadFault { None, TooLarge, Unreadable };
+
+ReadFault readAll(std::istream& in, std::string& text)
 {
-    std::string text;
     std::array<char, std::size_t{64} * 1024> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
         text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > kMaxBatchBytes)
-            return std::nullopt;
+            return ReadFault::TooLarge;
     }
-    if (in.bad())
-        return std::nullopt;
-    return text;
+    return in.bad() ? ReadFault::Unreadable : ReadFault::None;
+}
+
+// Why the process's standard input cannot hold a table: closed (<&-), or a folder
+// (< dir); empty when it can be read.
+std::string standardInputFault()
+{
+#ifdef _WIN32
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE)
+        return "標準入力が閉じているため、一括変換の表を読み込めません。";
+#else
+    struct stat status { };
+    if (::fstat(STDIN_FILENO, &status) != 0)
+        return "標準入力が閉じているため、一括変換の表を読み込めません。";
+    if (S_ISDIR(status.st_mode))
+        return "標準入力がフォルダのため、一括変換の表を読み込めません。";
+#endif
+    return {};
+}
+
+// The table's bytes, or the message that says why they cannot be had. A missing file, a
+// folder, a device and a table too large each have their own words; a fifo (a shell's
+// <(…)) is read as a file is.
+std::string readTable(const std::string& source, const Console& console, std::string& text)
+{
+    const std::string tooLarge = "は大きすぎます。64 MiBまでの表にしてください。";
+    if (source == "-") {
+        if (&console.in == &std::cin) {
+            if (std::string fault = standardInputFault(); !fault.empty())
+                return fault;
+        }
+        switch (readAll(console.in, text)) {
+        case ReadFault::None:
+            return {};
+        case ReadFault::TooLarge:
+            return "標準入力の一括変換の表" + tooLarge;
+        case ReadFault::Unreadable:
+            return "標準入力から一括変換の表を読み込めません。";
+        }
+    }
+    namespace fs = std::filesystem;
+    const std::string named = "一括変換の表「" + source + "」";
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(source), error);
+    if (status.type() == fs::file_type::not_found)
+        return named + "が存在しません。";
+    if (status.type() == fs::file_type::directory)
+        return named + "はフォルダです。";
+    if (status.type() == fs::file_type::character || status.type() == fs::file_type::block)
+        return named + "はファイルではなくデバイスです。";
+    errno = 0;
+    std::ifstream file(fs::path(source), std::ios::binary);
+    if (!file)
+        return named + (errno == EACCES ? "を読む権限がありません。" : "を読み込めません。");
+    switch (readAll(file, text)) {
+    case ReadFault::None:
+        return {};
+    case ReadFault::TooLarge:
+        return named + tooLarge;
+    case ReadFault::Unreadable:
+        break;
+    }
+    return named + "を読み込めません。";
 }
 
 // The line "12/1000行" on a terminal, rewritten in place and wiped before any other line.
@@ -185,22 +250,24 @@ private:
 
 int runBatch(const std::string& source, const ConvertRequest& defaults, const Console& console, CLI::App& app)
 {
-    std::optional<std::string> text;
-    if (source == "-") {
-        text = readAll(console.in);
-    } else {
-        std::ifstream file(std::filesystem::path(source), std::ios::binary);
-        if (file)
-            text = readAll(file);
-    }
-    if (!text) {
-        console.err << oneLine("一括変換の表「" + source + "」を読み込めません。") << std::endl;
+    std::string text;
+    if (const std::string fault = readTable(source, console, text); !fault.empty()) {
+        console.err << oneLine(fault) << std::endl;
         return kExitRefused;
     }
-    const BatchTable table = readBatchTable(*text, defaults);
+    const BatchTable table = readBatchTable(text, defaults);
     if (!table.error.empty()) {
         console.err << "quelix-convert: " << oneLine(table.error) << "\n\n" << app.help();
         return kExitUsage;
+    }
+    if (!table.refusal.empty()) {
+        console.err << oneLine(table.refusal) << '\n'
+                    << "表を正しく読めないため、どの行も変換していません。" << std::endl;
+        return kExitRefused;
+    }
+    if (table.rows.empty()) {
+        console.err << "一括変換の表に見出しの行のほかに行がないため、何も変換していません。" << std::endl;
+        return kExitWritten;
     }
 
     const std::vector<Collision> collisions = findCollisions(table.rows);
