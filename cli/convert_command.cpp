@@ -15,6 +15,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -90,6 +91,34 @@ Arguments normaliseArguments(int argc, const char* const* argv)
         result.args.emplace_back(arg);
     }
     return result;
+}
+
+// What the parser did not take, told in the order the arguments were given (the parser
+// collects them in an order of its own).
+std::string describeExtras(const std::vector<std::string>& given, std::vector<std::string> left)
+{
+    std::vector<std::string> extras;
+    for (const std::string& arg : given) {
+        if (const auto found = std::find(left.begin(), left.end(), arg); found != left.end()) {
+            extras.push_back(arg);
+            left.erase(found);
+        }
+    }
+    if (extras.empty())
+        return "unexpected arguments";
+    const std::string& first = extras.front();
+    if (!first.starts_with("-") || first == "-")
+        return "unexpected argument \"" + first + "\": every value follows its option, as in --name " + first;
+    const std::string_view name = std::string_view(first).substr(0, first.find('='));
+    std::string text = std::string(name) + " is not an option of quelix-convert";
+    for (const auto& options :
+        {std::span<const std::string_view>(kValueOptions), std::span<const std::string_view>(kFlags)}) {
+        for (const std::string_view option : options) {
+            if (name.size() > 2 && option.starts_with(name))
+                return text + " (did you mean " + std::string(option) + "?)";
+        }
+    }
+    return text;
 }
 
 // A message on one line whatever it quotes: a name may hold a line break or another
@@ -335,8 +364,11 @@ int runConvertCommand(int argc, const char* const* argv, const Console& console)
     auto* name = app.add_option(
         "--name", request.fileName, "File name; the drawing is DIRECTORY/NAME.dxf, NAME cut at its first \".\"");
     app.add_option("--template", request.templatePath,
-        "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
-        "working directory, not from --directory");
+           "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
+           "working directory, not from --directory")
+        ->check([](const std::string& value) {
+            return value.empty() ? "the template must be named: --template PATH" : "";
+        });
     std::string output;
     auto* outputOption = app.add_option("--output", output,
                                 "- writes the drawing to standard output (the messages go to standard error)")
@@ -346,7 +378,12 @@ int runConvertCommand(int argc, const char* const* argv, const Console& console)
                              ->excludes(name)
                              ->excludes(directory);
     std::string batch;
-    app.add_option("--batch", batch, "CSV table, one drawing a row (- reads standard input)")->excludes(outputOption);
+    app.add_option("--batch", batch, "CSV table, one drawing a row (- reads standard input)")
+        ->check([](const std::string& value) {
+            return value.empty() ? "the batch table must be named: --batch FILE.csv, or --batch - for standard input"
+                                 : "";
+        })
+        ->excludes(outputOption);
     app.footer(R"(Output: on success the first line is 変換しました and the second the path of the
 written file; refusals go to standard error, one line each, in the order the window
 shows them. The name is cut at its first ".": spring_D9.5 and spring_D9.75 both
@@ -368,9 +405,11 @@ was refused (in a batch, any row); 2 for a usage error.
 )");
 
     Arguments arguments = normaliseArguments(argc, argv);
+    std::vector<std::string> given;
     try {
         if (!arguments.error.empty())
             throw CLI::ArgumentMismatch(arguments.error);
+        given = arguments.args;
         std::reverse(arguments.args.begin(), arguments.args.end());
         app.parse(std::move(arguments.args));
     } catch (const CLI::CallForHelp&) {
@@ -379,6 +418,9 @@ was refused (in a batch, any row); 2 for a usage error.
     } catch (const CLI::CallForVersion& version) {
         console.out << version.what() << '\n';
         return kExitWritten;
+    } catch (const CLI::ExtrasError&) {
+        console.err << "quelix-convert: " << oneLine(describeExtras(given, app.remaining())) << "\n\n" << app.help();
+        return kExitUsage;
     } catch (const CLI::ParseError& error) {
         console.err << "quelix-convert: " << oneLine(error.what()) << "\n\n" << app.help();
         return kExitUsage;

@@ -89,6 +89,32 @@ TEST_F(ConvertCommand, UsageErrorsPrintTheUsageWithStatusTwo)
     EXPECT_TRUE(namesIn(dir()) == std::set<std::string>{"PreData.txt"});
 }
 
+TEST_F(ConvertCommand, EachUsageErrorSaysWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--diam", "10", "--pitch", "2"}, "--diam is not an option of quelix-convert (did you mean --diameter?)"},
+        {{"--colour=red"}, "--colour is not an option of quelix-convert"},
+        {{"--diameter", "10", "2"}, "unexpected argument \"2\": every value follows its option, as in --name 2"},
+        {{"--batch", "", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--batch=", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--template", "", "--name", "a"}, "--template: the template must be named: --template PATH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        const Outcome outcome = runCommand(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "quelix-convert: " + c.firstLine);
+    }
+    EXPECT_EQ(namesIn(dir()), std::set<std::string>{"PreData.txt"});
+}
+
 TEST_F(ConvertCommand, HelpAndVersion)
 {
     const Outcome help = runCommand({"--help"});
