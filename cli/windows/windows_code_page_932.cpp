@@ -20,7 +20,7 @@ std::optional<std::string> codePage932ToUtf8(std::string_view bytes)
     std::wstring utf16(static_cast<std::size_t>(length), L'\0');
     if (::MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, bytes.data(), size, utf16.data(), length) != length)
         return std::nullopt;
-    return windows::narrow(utf16);
+    return win32::narrow(utf16);
 }
 
 } // namespace quelix

@@ -13,7 +13,7 @@ DrawingDestination locateDrawing(const std::string& path)
     DrawingDestination destination;
     if (path.find('\0') != std::string::npos)
         return destination;
-    const std::wstring widePath = windows::widenPath(path);
+    const std::wstring widePath = win32::widenPath(path);
     if (widePath.empty())
         return destination;
     // The full path, "." and ".." settled, as the file system will be asked for it.
@@ -41,7 +41,7 @@ DrawingDestination locateDrawing(const std::string& path)
         // NTFS compares them, for every script that has case.
         destination.ignoresCase = true;
         ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-        destination.name = windows::narrow(name);
+        destination.name = win32::narrow(name);
         // The writer follows no link of its own here: the path is the file it writes.
         destination.resolvedPath = path;
     }
