@@ -86,10 +86,12 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
 {
     switch (errorNumber) {
     case ENOENT:
-    case ENOTDIR:
         // Once the folder is open, a file system that cannot make the file says ENOENT too
         // (/proc does); that has no reason a user could act on.
         return folderFound ? FileError::Other : FileError::MissingFolder;
+    case ENOTDIR:
+        // A file, a fifo or a device where the folder should be.
+        return folderFound ? FileError::Other : FileError::NotAFolder;
     case EACCES:
     case EPERM:
         return FileError::NoPermission;
@@ -212,6 +214,9 @@ bool PosixReplacementFile::failWith(FileError error)
 
 bool PosixReplacementFile::open()
 {
+    // A NUL would end the path at the system's interface, short of the file named.
+    if (target_.find('\0') != std::string::npos)
+        return failWith(FileError::Other);
     std::string path = target_;
     if (const int linkError = followLinks(path); linkError != 0)
         return fail(linkError);

@@ -60,6 +60,8 @@ TEST_F(ConvertCommand, RefusalsGoToStandardErrorInOrderWithStatusOne)
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--turns", "1e999"}, "巻数の値が大きすぎます。\n"},
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", (fs::path("missing") / "dir").string()},
             "フォルダが存在しないため、ファイル「missing/dir/a.dxf」に書き込めません。\n"},
+        {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", "/dev/null"},
+            "書き込み先がフォルダではないため、ファイル「/dev/null/a.dxf」に書き込めません。\n"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.err);
