@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/convert.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
