@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "tests/cli/command_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
