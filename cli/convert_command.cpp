@@ -144,7 +144,7 @@ std::optional<std::string> readAll(std::istream& in)
     return text;
 }
 
-// The line "12/1000行" on a terminal, rewritten in place and wiped before any other line.
+// The line "変換中 12/1000行" on a terminal, rewritten in place and wiped before any other line.
 class Progress {
 public:
     Progress(std::ostream& err, bool shown)
