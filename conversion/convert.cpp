@@ -1,9 +1,10 @@
 #include "conversion/convert.h"
 
 #include "conversion/convert_files.h"
+#include "conversion/helix_drawing.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 #include "conversion/template_copy.h"
 
 #include <memory>
