@@ -266,7 +266,7 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
     }
 }
 
-// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
+// A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
 class FailingStreamBuffer final : public std::streambuf {
 public:
     explicit FailingStreamBuffer(std::size_t limit)
