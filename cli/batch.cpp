@@ -5,7 +5,7 @@
 #include "cli/table_encoding.h"
 #include "conversion/drawing_destination.h"
 #include "conversion/output_path.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include <algorithm>
 #include <iterator>

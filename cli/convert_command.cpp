@@ -146,15 +146,6 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-// The template's messages name PreData.txt; another template is named as it was given.
-std::string messageText(const Message& message, const ConvertRequest& request)
-{
-    constexpr std::string_view kDefaultName = "PreData.txt";
-    if (request.templatePath != kTemplatePath && std::string_view(message.text).starts_with(kDefaultName))
-        return request.templatePath + message.text.substr(kDefaultName.size());
-    return message.text;
-}
-
 class StreamSink final : public ByteSink {
 public:
     explicit StreamSink(std::ostream& out)
@@ -316,7 +307,7 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below
-            console.err << prefix << oneLine(messageText(message, row.request)) << std::endl;
+            console.err << prefix << oneLine(message.text) << std::endl;
         };
         if (!row.refusal.empty()) {
             tell({Message::Kind::Refusal, row.refusal});
@@ -448,7 +439,7 @@ int convertToStandardOutput(const ConvertRequest& request, const Console& consol
     StreamSink sink(console.out);
     const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
         console.out.flush();
-        console.err << oneLine(messageText(message, request)) << std::endl;
+        console.err << oneLine(message.text) << std::endl;
     });
     return result.written ? kExitWritten : kExitRefused;
 }
@@ -458,7 +449,7 @@ int convertToFile(const ConvertRequest& request, const Console& console)
 {
     const ConvertResult result = convert(request, [&](const Message& message) {
         std::ostream& stream = message.kind == Message::Kind::Completion ? console.out : console.err;
-        stream << oneLine(messageText(message, request)) << std::endl;
+        stream << oneLine(message.text) << std::endl;
     });
     if (result.written)
         console.out << oneLine(result.outputPath) << std::endl;
@@ -477,6 +468,9 @@ int runConvertCommand(int argc, const char* const* argv, const Console& console)
         return *finished;
     if (line.left)
         line.request.direction = WindingDirection::Left;
+    // The messages name another template as it was given.
+    if (line.request.templatePath != kTemplatePath)
+        line.request.templateName = line.request.templatePath;
 
     if (!line.batch.empty())
         return runBatch(line.batch, line.request, console, app);
