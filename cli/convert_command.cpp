@@ -355,11 +355,14 @@ Template: ./PreData.txt in the current working directory, as for the window, unl
 
 Batch: the first row of the table names its columns after the long options:
 diameter, pitch, turns, diameter-increment, pitch-increment, direction (right or
-left), directory, name. A column that is not there takes the option given on this
-command line, or its default; each cell is read as the field is. Each line written
-starts with the row number as a spreadsheet shows it (the header is row 1), and the
-rows go on after a refused one. Rows that would write the same file are reported
-first, and then nothing is written. RFC 4180 CSV: quoted fields, CR LF or LF.
+left, 右 or 左), directory, name. A column that is not there takes the option given
+on this command line, or its default; each cell is read as the field is. Each line
+written starts with the row number as a spreadsheet shows it (the header is row 1),
+and the rows go on after a refused one. The whole table is read first: a table that
+is not well-formed CSV (RFC 4180: quoted fields, CR LF or LF), a cell with a NUL, and
+rows that would write the same file are reported, and then nothing is written. A
+table is UTF-8 when it is valid UTF-8 (a byte-order mark or not), else Shift-JIS
+(code page 932); save a UTF-16 table as one of those.
 
 Exit status: 0 when the drawing was written (in a batch, every row's); 1 when the run
 was refused (in a batch, any row); 2 for a usage error.

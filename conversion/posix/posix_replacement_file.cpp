@@ -1,5 +1,5 @@
-#include "conversion/posix/live_temporaries.h"
 #include "conversion/posix/link_chain.h"
+#include "conversion/posix/live_temporaries.h"
 #include "conversion/replacement_file.h"
 
 #include <cerrno>

@@ -133,6 +133,23 @@ TEST_F(Batch, RowsThatWouldWriteTheSameFileAreReportedAndNothingIsWritten)
     }
 }
 
+TEST_F(Batch, AQuoteOutOfPlaceRefusesTheWholeTableAtItsFirstFault)
+{
+    // Text after a closing quote, and a quote never closed, which would take the rest:
+    // the table is read whole first, and the first fault stops it before any row runs.
+    const Outcome outcome = runTable("name,diameter\r\n"
+                                     "c,10\r\n"
+                                     "\"a\"b,10\r\n"
+                                     "\"open,10\r\n"
+                                     "d,10\r\n",
+        {"--pitch", "2"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+        line(3, "引用符（\"）の使い方が正しくありません。\n") + "表を正しく読めないため、どの行も変換していません。\n");
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "springs.csv"}));
+}
+
 TEST_F(Batch, AFaultyTableIsAUsageErrorAndAMissingOneARefusal)
 {
     struct Case {
