@@ -15,10 +15,12 @@ enum class FileError {
     NoPermission,
     FolderOfThatName,
     DiskFull,
+    TooLarge, // beyond the size this process (ulimit -f) or the file system allows
     ReadOnlyDrive,
     NameTooLong,
     LinkLoop, // the target's links lead round in a circle
     Busy, // the target is in use: a running program, a mount point
+    UntrustedLink, // a link another user put in a folder anyone may write, such as /tmp
     Other, // nothing a user could act on: the message names only the file
 };
 
@@ -35,6 +37,12 @@ public:
     virtual void discard() = 0;
     // The first failure, None while there was none.
     virtual FileError error() const = 0;
+    // The link that was not followed, for FileError::UntrustedLink; empty otherwise.
+    virtual const std::string& refusedLink() const
+    {
+        static const std::string none;
+        return none;
+    }
 };
 
 // This platform's replacement file for `targetPath` (UTF-8 on every platform).
