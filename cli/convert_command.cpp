@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -22,6 +23,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -125,8 +127,9 @@ std::string messageText(const Message& message, const ConvertRequest& request)
 
 class StreamSink final : public ByteSink {
 public:
-    explicit StreamSink(std::ostream& out)
+    StreamSink(std::ostream& out, const std::function<bool()>& close)
         : out_(out)
+        , close_(close)
     {
     }
     bool write(std::string_view bytes) override
@@ -134,9 +137,18 @@ public:
         out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return static_cast<bool>(out_);
     }
+    // The last bytes may wait in the stream's buffer, and a file system may report a
+    // failure only when the file is closed: both are heard of before the run is done.
+    bool finish() override
+    {
+        const bool flushed = static_cast<bool>(out_.flush());
+        const bool closed = !close_ || close_();
+        return flushed && closed;
+    }
 
 private:
     std::ostream& out_;
+    const std::function<bool()>& close_;
 };
 
 std::optional<std::string> readAll(std::istream& in)
@@ -237,6 +249,23 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
     return anyRefused ? kExitRefused : kExitWritten;
 }
 
+#ifndef _WIN32
+// Sends what standard output still holds and closes it. The descriptor is then held on
+// /dev/null, opened for reading, so that no file opened later takes its number and any
+// later write to it fails as the closed one would.
+bool closeStandardOutput()
+{
+    const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    const bool closed = ::close(STDOUT_FILENO) == 0;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0 && nothing != STDOUT_FILENO) {
+        static_cast<void>(::dup2(nothing, STDOUT_FILENO));
+        ::close(nothing);
+    }
+    return flushed && closed;
+}
+#endif
+
 } // namespace
 
 int runConvertCommand(int argc, const char* const* argv, const Console& console)
@@ -328,7 +357,7 @@ was refused (in a batch, any row); 2 for a usage error.
         (toOut ? console.out : console.err) << oneLine(messageText(message, request)) << std::endl;
     };
     if (toStandardOutput) {
-        StreamSink sink(console.out);
+        StreamSink sink(console.out, console.closeOut);
         const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
             console.out.flush();
             tell(message);
@@ -345,10 +374,14 @@ int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std:
 {
 #ifdef _WIN32
     const bool terminal = &err == &std::cerr && _isatty(_fileno(stderr)) != 0;
+    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal, {}});
 #else
     const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+    std::function<bool()> closeOut;
+    if (&out == &std::cout)
+        closeOut = closeStandardOutput;
+    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal, closeOut});
 #endif
-    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal});
 }
 
 } // namespace quelix
