@@ -38,8 +38,9 @@ const fs::path& workDirectory()
 bool isKnownRefusal(const std::string& text)
 {
     using namespace quelix::messages;
-    for (const std::string_view fixed : {kFileNameMissing, kTemplateMissing, kTemplateUnreadable,
-             kTemplateWithoutEntities, kDiameterMissing, kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
+    for (const std::string_view fixed :
+        {kFileNameMissing, kTemplateMissing, kTemplateUnreadable, kTemplateWithoutEntities, kDiameterMissing,
+            kPitchMissing, kTooManyTurns, kCoordinatesTooLarge, kOutOfMemory}) {
         if (text == fixed)
             return true;
     }
