@@ -19,7 +19,7 @@ struct Console {
     bool errIsTerminal = false;
     // Closes what `out` writes to once a drawing was sent there, false when its last
     // bytes could not be written; none where `out` holds nothing beyond its own buffer.
-    std::function<bool()> closeOut;
+    std::function<bool()> closeOut{};
 };
 
 // quelix-convert: the Convert button for scripts. Takes each field as text, exactly as

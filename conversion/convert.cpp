@@ -1,11 +1,11 @@
 #include "conversion/convert.h"
 
+#include "conversion/convert_files.h"
+#include "conversion/helix_drawing.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
-#include "conversion/replacement_file.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 #include "conversion/template_copy.h"
-#include "conversion/template_reader.h"
 
 #include <memory>
 #include <new>
@@ -24,7 +24,8 @@ std::string fileRefusal(const ConvertResult& result, const ReplacementFile& file
 
 // A run into a new file at the output path, or into `destination` when one is given;
 // its messages and outcome go into `result` as they come.
-void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, ConvertResult& result)
+void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files,
+    ConvertResult& result)
 {
     const auto tell = [&](Message::Kind kind, std::string text) {
         result.messages.push_back({kind, std::move(text)});
@@ -43,10 +44,10 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
         tell(Message::Kind::Refusal, std::string(messages::kFileNameMissing));
 
     TemplateOpenError templateError = TemplateOpenError::None;
-    const auto templateReader = openTemplateReader(request.templatePath, templateError);
+    const auto templateReader = files.openTemplate(request.templatePath, templateError);
     if (!templateReader) {
-        return refuse(std::string(
-            templateError == TemplateOpenError::Missing ? messages::kTemplateMissing : messages::kTemplateUnreadable));
+        return refuse(templateError == TemplateOpenError::Missing ? messages::templateMissing(request.templateName)
+                                                                  : messages::templateUnreadable(request.templateName));
     }
 
     const ParameterReading reading = readParameters(request);
@@ -59,21 +60,24 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
 
     std::unique_ptr<ReplacementFile> file;
     if (destination == nullptr) {
-        file = makeReplacementFile(result.outputPath);
+        file = files.makeFile(result.outputPath);
         if (!file->open())
             return refuse(fileRefusal(result, *file));
     }
     LineWriter out(file ? *file : *destination);
     const TemplateCopyResult copied = copyTemplate(*templateReader, out);
-    if (copied != TemplateCopyResult::EntitiesCopied) {
+    if (copied == TemplateCopyResult::ReadFailed || copied == TemplateCopyResult::NoEntitiesLine) {
         if (file)
             file->discard();
         // Without its ENTITIES line a template has nowhere to put the drawing, and no
         // reader would open the file.
-        return refuse(std::string(copied == TemplateCopyResult::ReadFailed ? messages::kTemplateUnreadable
-                                                                           : messages::kTemplateWithoutEntities));
+        return refuse(copied == TemplateCopyResult::ReadFailed
+                ? messages::templateUnreadable(request.templateName)
+                : messages::templateWithoutEntities(request.templateName));
     }
-    writeHelixDrawing(out, kLayerName, parameters);
+    // Once a write has failed there is nothing more to write: the flush reports it.
+    if (copied == TemplateCopyResult::EntitiesCopied)
+        writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {
         if (file)
             file->discard();
@@ -92,11 +96,12 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
 
 // A run that ran out of memory has let go of what it held on the way out, its temporary
 // file included, and is refused as any other run.
-ConvertResult runToTheEnd(const ConvertRequest& request, ByteSink* destination, const MessageSink& show)
+ConvertResult runToTheEnd(
+    const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files)
 {
     ConvertResult result;
     try {
-        run(request, destination, show, result);
+        run(request, destination, show, files, result);
     } catch (const std::bad_alloc&) {
         if (!result.written) {
             result.messages.push_back({Message::Kind::Refusal, std::string(messages::kOutOfMemory)});
@@ -111,12 +116,23 @@ ConvertResult runToTheEnd(const ConvertRequest& request, ByteSink* destination, 
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
-    return runToTheEnd(request, nullptr, show);
+    return runToTheEnd(request, nullptr, show, {});
 }
 
 ConvertResult convertTo(ByteSink& drawing, const ConvertRequest& request, const MessageSink& show)
 {
-    return runToTheEnd(request, &drawing, show);
+    return runToTheEnd(request, &drawing, show, {});
+}
+
+ConvertResult convert(const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
+{
+    return runToTheEnd(request, nullptr, show, files);
+}
+
+ConvertResult convertTo(
+    ByteSink& drawing, const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
+{
+    return runToTheEnd(request, &drawing, show, files);
 }
 
 } // namespace quelix
