@@ -29,14 +29,14 @@ constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier dra
 
 class Failure : public test::ConversionRun {
 protected:
-    // Runs the worked example into `directory`, where helix.dxf may hold an earlier
+    // Runs the D 10, P 2 helix into `directory`, where helix.dxf may hold an earlier
     // drawing; expects the run to fail with `message` and to change nothing there.
     void expectRefusedWithoutLoss(const fs::path& directory, const std::string& message)
     {
         const auto before = namesIn(directory);
         std::error_code loop;
         const bool hadDrawing = fs::is_regular_file(directory / "helix.dxf", loop);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = directory.string();
 
         EXPECT_FALSE(run(request));
@@ -64,7 +64,7 @@ protected:
 TEST_F(Failure, AMissingDirectory)
 {
     const fs::path missing = dir() / "missing";
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = missing.string();
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"フォルダが存在しないため、ファイル「" + target(missing) + "」に書き込めません。"});
@@ -125,7 +125,7 @@ TEST_F(Failure, AReadOnlyFileIsNotReplacedEvenByRoot)
 TEST_F(Failure, ANameTooLongIsRefusedBeforeAnythingIsWritten)
 {
     // 255 bytes is the longest name; its temporary file must fit beside it, too.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = std::string(251, 'n');
     EXPECT_TRUE(run(request));
     EXPECT_TRUE(fs::exists(dir() / (request.fileName + ".dxf")));
@@ -161,7 +161,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
     EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), "helix.dxf");
     fs::remove(dir() / "helix.dxf");
     fs::create_symlink("loop", dir() / "loop");
-    ConvertRequest intoLoop = workedExample();
+    ConvertRequest intoLoop = helixD10P2();
     intoLoop.directory = (dir() / "loop").string();
     EXPECT_FALSE(run(intoLoop));
     EXPECT_EQ(messages,
@@ -169,7 +169,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
 
     // A folder that exists but takes no new files has no reason a user could act on;
     // it is not a missing folder.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = "/proc";
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"ファイル「/proc/helix.dxf」に書き込めません。"});
@@ -193,7 +193,7 @@ TEST_F(Failure, AFullDisk)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     test::writeFile(disk / "helix.dxf", kPreviousDrawing);
 
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.turns = "100"; // about 800 KB, far more than the disk holds
     request.directory = disk.string();
     EXPECT_FALSE(run(request));

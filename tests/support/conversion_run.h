@@ -25,8 +25,8 @@ protected:
 
     const std::filesystem::path& dir() const { return dir_.path(); }
 
-    // The worked example, written as helix.dxf into the working directory.
-    ConvertRequest workedExample() const
+    // The D 10, P 2 helix (one turn, right-handed, no increments), written as helix.dxf into the working directory.
+    ConvertRequest helixD10P2() const
     {
         ConvertRequest request;
         request.directory = dir().string();

@@ -339,7 +339,7 @@ void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
     // The other views do not turn.
 }
 
-// Each view of the worked example with increments, against the picture kept beside the
+// Each view of the D 10, P 2 helix with increments, against the picture kept beside the
 // tests; pixels may differ a little (antialiasing), the drawing may not.
 void PreviewWindowTest::theViewsMatchTheirExpectedPictures()
 {
