@@ -1,5 +1,6 @@
 #include "ui/preview_window.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/modal_guard.h"
 #include "ui/message_box.h"
