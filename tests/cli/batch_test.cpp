@@ -249,6 +249,13 @@ TEST_F(Batch, ReadsAShiftJisTableAndWritesItsNamesInUtf8)
 
 TEST_F(Batch, ARowWithMoreCellsThanTheHeaderIsRefusedWithoutHoldingItsCells)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#endif
+#endif
     // 40 million empty cells would take more than a gigabyte as strings; the process may
     // have 600 MB of address space in all.
     test::writeFile(dir() / "wide.csv", "name\n" + std::string(40'000'000, ',') + "\nok\n");
