@@ -238,7 +238,7 @@ std::string readTable(const std::string& source, const Console& console, std::st
     return named + "を読み込めません。";
 }
 
-// The line "12/1000行" on a terminal, rewritten in place and wiped before any other line.
+// The line "変換中 12/1000行" on a terminal, rewritten in place and wiped before any other line.
 class Progress {
 public:
     Progress(std::ostream& err, bool shown)

@@ -1,4 +1,5 @@
 #include "tests/cli/command_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "tests/cli/command_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
     }
 }
 
-// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
+// A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
 class FailingStreamBuffer final : public std::streambuf {
 public:
     explicit FailingStreamBuffer(std::size_t limit)

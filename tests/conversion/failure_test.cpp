@@ -3,6 +3,9 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 

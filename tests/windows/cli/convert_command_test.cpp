@@ -4,6 +4,8 @@
 #include "conversion/windows/utf16.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/support/drawing_comparison.h"
 
 #include <gtest/gtest.h>
