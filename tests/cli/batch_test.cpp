@@ -260,7 +260,9 @@ TEST_F(Batch, ARowWithMoreCellsThanTheHeaderIsRefusedWithoutHoldingItsCells)
 #endif
     // 40 million empty cells would take more than a gigabyte as strings; the process may
     // have 600 MB of address space in all.
-    test::writeFile(dir() / "wide.csv", "name\n" + std::string(40'000'000, ',') + "\nok\n");
+    std::string table = "name\n";
+    table.append(40'000'000, ',').append("\nok\n");
+    test::writeFile(dir() / "wide.csv", table);
     const std::string command = std::string("ulimit -v 600000 && '") + QUELIX_CONVERT_EXECUTABLE
         + "' --batch wide.csv --diameter 10 --pitch 2 2>stderr.txt";
     FILE* pipe = ::popen(command.c_str(), "r");
