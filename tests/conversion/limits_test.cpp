@@ -149,8 +149,18 @@ void leaveRoom(std::size_t room)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_F(Limits, RunningOutOfMemoryIsRefusedAndLeavesNothingBehind)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer ends a process that runs out of memory instead of throwing std::bad_alloc";
     // From no room to spare to room enough: wherever the memory runs out, the run is
     // refused with its message or completes; the process never ends on it.
     ConvertRequest request = largeDrawing();
