@@ -411,7 +411,7 @@ TEST_F(ConvertCommand, OutputDashOntoAFullDiskIsReportedWithStatusOne)
 TEST_F(ConvertCommand, AFileSizeLimitIsAWriteFailureWithItsReason)
 {
     const auto limitTo64KiB = [] {
-        const rlimit size{64 * 1024, 64 * 1024};
+        const rlimit size{rlim_t{64} * 1024, rlim_t{64} * 1024};
         ::setrlimit(RLIMIT_FSIZE, &size);
     };
     const ProcessEnd toFile

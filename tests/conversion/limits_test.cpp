@@ -92,7 +92,7 @@ TEST_F(Limits, AFileBeyondTheSizeLimitIsRefusedWithItsReason)
     const ChildRun run = runInChild(request, [] {
         // As from a shell: the signal that ends a process writing past its limit is on.
         static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
-        const rlimit size{64 * 1024, 64 * 1024};
+        const rlimit size{rlim_t{64} * 1024, rlim_t{64} * 1024};
         ::setrlimit(RLIMIT_FSIZE, &size);
     });
     EXPECT_TRUE(run.exited) << "the process ended on the file size limit";
@@ -136,8 +136,9 @@ void leaveRoom(std::size_t room)
             break;
         taken.push_back(chunk);
     }
-    // The room the heap has kept free is taken too, so that the run finds only `room`.
-    void* heldByTheHeap = nullptr;
+    // The room the heap has kept free is taken too, so that the run finds only `room`;
+    // the blocks stay reachable until the child ends.
+    static void* heldByTheHeap = nullptr;
     while (void* block = std::malloc(256)) {
         *static_cast<void**>(block) = heldByTheHeap;
         heldByTheHeap = block;
@@ -148,8 +149,18 @@ void leaveRoom(std::size_t room)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_F(Limits, RunningOutOfMemoryIsRefusedAndLeavesNothingBehind)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer ends a process that runs out of memory instead of throwing std::bad_alloc";
     // From no room to spare to room enough: wherever the memory runs out, the run is
     // refused with its message or completes; the process never ends on it.
     ConvertRequest request = largeDrawing();
