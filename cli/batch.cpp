@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/csv_reader.h"
+#include "conversion/native_path.h"
 #include "conversion/output_path.h"
 #include "conversion/request_check.h"
 
@@ -76,15 +77,16 @@ std::string sameFileKey(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(path), error);
+    fs::path absolute = fs::absolute(nativePath(path), error);
     if (error)
-        absolute = fs::path(path);
+        absolute = nativePath(path);
     fs::path resolved = fs::weakly_canonical(absolute, error);
     if (error)
         resolved = absolute.lexically_normal();
 #ifdef _WIN32
     // Windows folds the case of ASCII letters in file names.
-    return asciiLower(resolved.generic_string());
+    const std::u8string utf8 = resolved.generic_u8string();
+    return asciiLower(std::string(utf8.begin(), utf8.end()));
 #else
     return resolved.generic_string();
 #endif

@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "conversion/convert.h"
 #include "conversion/messages.h"
+#include "conversion/native_path.h"
 
 #include <CLI/CLI.hpp>
 
@@ -189,7 +190,7 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
     if (source == "-") {
         text = readAll(console.in);
     } else {
-        std::ifstream file(std::filesystem::path(source), std::ios::binary);
+        std::ifstream file(nativePath(source), std::ios::binary);
         if (file)
             text = readAll(file);
     }
