@@ -1,6 +1,9 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
