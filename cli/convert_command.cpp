@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "conversion/convert.h"
 #include "conversion/messages.h"
+#include "conversion/native_path.h"
 
 #include <CLI/CLI.hpp>
 
@@ -231,7 +232,7 @@ std::string readTable(const std::string& source, const Console& console, std::st
     namespace fs = std::filesystem;
     const std::string named = "一括変換の表「" + source + "」";
     std::error_code error;
-    const fs::file_status status = fs::status(fs::path(source), error);
+    const fs::file_status status = fs::status(nativePath(source), error);
     if (status.type() == fs::file_type::not_found)
         return named + "が存在しません。";
     if (status.type() == fs::file_type::directory)
@@ -239,7 +240,7 @@ std::string readTable(const std::string& source, const Console& console, std::st
     if (status.type() == fs::file_type::character || status.type() == fs::file_type::block)
         return named + "はファイルではなくデバイスです。";
     errno = 0;
-    std::ifstream file(fs::path(source), std::ios::binary);
+    std::ifstream file(nativePath(source), std::ios::binary);
     if (!file)
         return named + (errno == EACCES ? "を読む権限がありません。" : "を読み込めません。");
     switch (readAll(file, text)) {

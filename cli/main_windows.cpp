@@ -2,6 +2,7 @@
 // the output is UTF-8, shown as Unicode text when it goes to a console.
 #include "cli/convert_command.h"
 
+#include "conversion/interruption.h"
 #include "conversion/messages.h"
 #include "conversion/windows/utf16.h"
 
@@ -101,6 +102,8 @@ private:
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Ctrl+C, Ctrl+Break or closing the console leaves no half-written drawing behind.
+    quelix::removeTemporariesWhenInterrupted();
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)

@@ -1,6 +1,7 @@
 #include "conversion/replacement_file.h"
 
 #include "conversion/windows/file_error.h"
+#include "conversion/windows/live_temporaries.h"
 #include "conversion/windows/utf16.h"
 
 #include <windows.h>
@@ -25,6 +26,26 @@ std::size_t nameStart(const std::wstring& path)
     while (start > 0 && !isSeparator(path[start - 1]) && path[start - 1] != L':')
         --start;
     return start;
+}
+
+// The longest name the target's file system allows, in UTF-16 units: 255 on NTFS, FAT32
+// and exFAT, which is also taken when the volume does not say.
+std::size_t longestName(const std::wstring& target)
+{
+    constexpr DWORD kUsual = 255;
+    wchar_t volume[MAX_PATH + 1] = {};
+    DWORD longest = 0;
+    if (::GetVolumePathNameW(target.c_str(), volume, MAX_PATH + 1) == 0
+        || ::GetVolumeInformationW(volume, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0) == 0 || longest == 0)
+        longest = kUsual;
+    return longest;
+}
+
+// The length of `path` made absolute, as Windows measures it against MAX_PATH.
+std::size_t fullPathLength(const std::wstring& path)
+{
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    return length > 0 ? length - 1 : path.size(); // without the terminating null
 }
 
 std::wstring temporaryPath(const std::wstring& target, int attempt)
@@ -112,18 +133,34 @@ public:
             return fail(FileError::NoPermission);
         if (targetExists_ && !targetWritable())
             return failWithLastError();
+        // Windows reports a name longer than its file system holds as a missing folder;
+        // it is refused now, with its own reason, before anything is written.
+        if (target_.size() - nameStart(target_) > longestName(target_))
+            return fail(FileError::NameTooLong);
 
         constexpr int kAttempts = 100;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             std::wstring candidate = temporaryPath(target_, attempt);
-            // CREATE_NEW: never write into a file that was already there.
-            file_ = ::CreateFileW(
-                candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            // CREATE_NEW: never write into a file that was already there. DELETE: a console
+            // control handler removes it through this handle (windows_interruption.cpp).
+            DWORD code = ERROR_SUCCESS;
+            {
+                const auto live = win32::lockLiveTemporaries();
+                file_ = ::CreateFileW(
+                    candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file_ != INVALID_HANDLE_VALUE)
+                    win32::recordTemporary(file_);
+                else
+                    code = ::GetLastError();
+            }
             if (file_ != INVALID_HANDLE_VALUE) {
                 temporary_ = std::move(candidate);
                 return true;
             }
-            const DWORD code = ::GetLastError();
+            // A program that is not long-path aware reaches no path of MAX_PATH characters or
+            // more; Windows says the folder is missing.
+            if (code == ERROR_PATH_NOT_FOUND && fullPathLength(candidate) >= MAX_PATH)
+                return fail(FileError::NameTooLong);
             if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
                 return fail(fileErrorFor(code));
         }
@@ -153,12 +190,19 @@ public:
             return false;
         if (::FlushFileBuffers(file_) == 0)
             return failWithLastError();
-        const HANDLE file = file_;
-        file_ = INVALID_HANDLE_VALUE;
-        if (::CloseHandle(file) == 0)
-            return failWithLastError();
-        if (!putInPlace())
-            return failWithLastError();
+        bool placed = false;
+        DWORD code = ERROR_SUCCESS;
+        {
+            // Closed and put in place at once, as far as a console control handler sees.
+            const auto live = win32::lockLiveTemporaries();
+            const HANDLE file = file_;
+            file_ = INVALID_HANDLE_VALUE;
+            win32::forgetTemporary(file);
+            placed = ::CloseHandle(file) != 0 && putInPlace();
+            code = ::GetLastError();
+        }
+        if (!placed)
+            return fail(fileErrorFor(code));
         temporary_.clear();
         // ReplaceFileW keeps these already on Windows; Wine's does not. The drawing is in
         // place either way, so a failure here loses nothing.
@@ -169,7 +213,9 @@ public:
 
     void discard() override
     {
+        const auto live = win32::lockLiveTemporaries();
         if (file_ != INVALID_HANDLE_VALUE) {
+            win32::forgetTemporary(file_);
             ::CloseHandle(file_);
             file_ = INVALID_HANDLE_VALUE;
         }

@@ -1,7 +1,6 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
-#include "tests/support/dxf_reader.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -55,28 +55,6 @@ TEST_F(Convert, FullWidthDigitsReadAsTheDigitsTheyLookLike)
     EXPECT_TRUE(run(request));
     EXPECT_EQ(messages, Messages{"変換しました"});
     EXPECT_EQ(test::readFile(dir() / "helix.dxf"), test::referenceDrawing());
-}
-
-TEST_F(Convert, LabelsShowTheNumbersAsRead)
-{
-    ConvertRequest request = helixD10P2();
-    request.diameter = "12abc";
-    request.pitch = " +2.50mm";
-    request.turns = "3e-1";
-    request.diameterIncrement = "-.5";
-    request.pitchIncrement = "x";
-    request.direction = WindingDirection::Left;
-    ASSERT_TRUE(run(request));
-
-    const test::DxfDrawing drawing = test::readDxf(dir() / "helix.dxf");
-    std::vector<std::string> labels;
-    for (const auto& text : drawing.texts)
-        labels.push_back(text.text);
-    const std::string delta = "\x83\xC2"; // δ in Shift-JIS
-    EXPECT_EQ(labels,
-        (std::vector<std::string>{
-            "Diameter=12", "Pitch=2.5", "N=0.3", "Direction=Left", delta + "D=-0.5", delta + "P=0"}));
-    EXPECT_EQ(drawing.polylines.at(0).vertices.size(), 22u); // 108 degrees
 }
 
 TEST_F(Convert, TheTemplateIsFoundInTheWorkingDirectoryOnly)
@@ -242,6 +220,19 @@ TEST_F(Convert, DrawsTheLargestAcceptedHelix)
     }
     EXPECT_EQ(vertices, 720'001u);
     EXPECT_EQ(lastZ, "20000\r");
+}
+
+// A template larger than 4 GiB (sparse: it takes no disk) is read from its start, as any
+// other; a 32-bit program opens it only with 64-bit file offsets.
+TEST_F(Convert, ATemplateLargerThanFourGibibytesIsReadFromItsStart)
+{
+    const std::string head = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    test::writeFile(dir() / "PreData.txt", head);
+    fs::resize_file(dir() / "PreData.txt", (std::uintmax_t{4} << 30) + 1);
+    ASSERT_TRUE(run(helixD10P2()));
+    const std::string written = test::readFile(dir() / "helix.dxf");
+    EXPECT_EQ(written.substr(0, head.size()), head);
+    EXPECT_EQ(written.substr(head.size()), test::referenceDrawing().substr(test::shippedTemplate().size()));
 }
 
 } // namespace

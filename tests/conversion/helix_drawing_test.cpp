@@ -1,5 +1,6 @@
 #include "conversion/helix_drawing.h"
 
+#include "tests/support/conversion_run.h"
 #include "tests/support/dxf_reader.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -203,6 +204,31 @@ TEST(HelixDrawing, TheLastAngleIsRoundedHalfToEvenWithinTheLimit)
             EXPECT_EQ(angle.degrees, c.degrees);
         }
     }
+}
+
+// A whole Convert run, read back: the labels record the numbers as the fields read them.
+class ConvertReadBack : public test::ConversionRun { };
+
+TEST_F(ConvertReadBack, LabelsShowTheNumbersAsRead)
+{
+    ConvertRequest request = helixD10P2();
+    request.diameter = "12abc";
+    request.pitch = " +2.50mm";
+    request.turns = "3e-1";
+    request.diameterIncrement = "-.5";
+    request.pitchIncrement = "x";
+    request.direction = WindingDirection::Left;
+    ASSERT_TRUE(run(request));
+
+    const test::DxfDrawing drawing = test::readDxf(dir() / "helix.dxf");
+    std::vector<std::string> labels;
+    for (const auto& text : drawing.texts)
+        labels.push_back(text.text);
+    const std::string delta = "\x83\xC2"; // δ in Shift-JIS
+    EXPECT_EQ(labels,
+        (std::vector<std::string>{
+            "Diameter=12", "Pitch=2.5", "N=0.3", "Direction=Left", delta + "D=-0.5", delta + "P=0"}));
+    EXPECT_EQ(drawing.polylines.at(0).vertices.size(), 22u); // 108 degrees
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -158,6 +160,43 @@ TEST_F(ConvertCommandOnWindows, JapaneseNamesSurviveTheCommandLine)
     fs::remove_all(fromUtf8(onQ));
 }
 
+// A batch table named in Japanese, given by its full path and from the working directory;
+// rows whose Japanese names differ write different files, and rows whose names become
+// the same file are caught.
+TEST_F(ConvertCommandOnWindows, ABatchTableNamedInJapaneseIsRead)
+{
+    const std::string folder = utf8(dir()) + "\\ばね 図面";
+    fs::create_directory(fromUtf8(folder));
+    test::writeFile(fromUtf8(folder + "\\ばね表.csv"), "name,diameter,pitch\nばね,10,2\nコイル,10,2\n");
+    test::writeFile(dir() / fromUtf8("同じ名前.csv"), "name,diameter,pitch\nばね,10,2\nばね.2,10,2\n");
+    struct TableCase {
+        std::string table;
+        DWORD status;
+        std::string out;
+        std::string err;
+    };
+    const TableCase cases[] = {
+        {folder + "\\ばね表.csv", 0,
+            "2行目: 変換しました " + folder + "\\ばね.dxf\n3行目: 変換しました " + folder + "\\コイル.dxf\n", ""},
+        {"ばね 図面\\ばね表.csv", 0,
+            "2行目: 変換しました " + folder + "\\ばね.dxf\n3行目: 変換しました " + folder + "\\コイル.dxf\n", ""},
+        {"同じ名前.csv", 1, "", "同じファイルに書き込む行があるため"},
+        {"無い表.csv", 1, "", "一括変換の表「無い表.csv」を読み込めません。\n"},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        const Outcome outcome = runProcess({"--batch", c.table, "--directory", folder});
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        if (c.err.empty()) {
+            EXPECT_EQ(outcome.err, "");
+        } else {
+            EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+        }
+    }
+    EXPECT_EQ(namesIn(fromUtf8(folder)), (std::set<std::string>{"ばね表.csv", "ばね.dxf", "コイル.dxf"}));
+}
+
 TEST_F(ConvertCommandOnWindows, RefusalsGoToStandardErrorInOrderWithStatusOne)
 {
     struct RefusalCase {
@@ -185,6 +224,67 @@ TEST_F(ConvertCommandOnWindows, RefusalsGoToStandardErrorInOrderWithStatusOne)
     EXPECT_EQ(noTemplate.status, 1u);
     EXPECT_EQ(noTemplate.err, "PreData.txtファイルが存在しません\n");
     EXPECT_EQ(namesIn(dir()), std::set<std::string>{});
+}
+
+// Ctrl+C, Ctrl+Break and closing the console end quelix-convert.exe while it writes, and
+// the temporary file it was writing goes with it. Each event comes as Windows brings it:
+// a thread started in the process at kernelbase's CtrlRoutine, which calls the handlers
+// (Wine's consoles send none to a process started from a test). The template comes
+// through a pipe that sends nothing, so the run waits with its temporary file open.
+TEST_F(ConvertCommandOnWindows, AConsoleControlEventRemovesTheTemporaryFile)
+{
+    using namespace std::chrono_literals;
+    const auto controlRoutine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+    ASSERT_NE(controlRoutine, nullptr);
+    const auto temporaries = [this] {
+        std::size_t count = 0;
+        for (const std::string& name : namesIn(dir()))
+            count += name.front() == '.' ? 1u : 0u;
+        return count;
+    };
+    const std::pair<DWORD, const char*> events[]
+        = {{CTRL_C_EVENT, "Ctrl+C"}, {CTRL_BREAK_EVENT, "Ctrl+Break"}, {CTRL_CLOSE_EVENT, "closing the console"}};
+    for (const auto& [event, name] : events) {
+        SCOPED_TRACE(name);
+        const std::wstring pipeName = L"\\\\.\\pipe\\quelix-template-" + std::to_wstring(::GetCurrentProcessId());
+        const HANDLE pipe = ::CreateNamedPipeW(
+            pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        std::wstring commandLine = quoted(win32::widen(QUELIX_CONVERT_EXECUTABLE));
+        for (const std::string arg : {"--diameter", "10", "--pitch", "2", "--name", "helix", "--template"})
+            commandLine.append(L" ").append(quoted(win32::widen(arg)));
+        commandLine.append(L" ").append(quoted(pipeName));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+            nullptr, &startup, &process))
+            << ::GetLastError();
+
+        const bool connected = ::ConnectNamedPipe(pipe, nullptr) != 0 || ::GetLastError() == ERROR_PIPE_CONNECTED;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (connected && temporaries() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(temporaries(), 1u) << "no temporary file while the template arrives";
+
+        const HANDLE thread = ::CreateRemoteThread(process.hProcess, nullptr, 0, controlRoutine,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(event)), 0, nullptr);
+        EXPECT_NE(thread, nullptr) << ::GetLastError();
+        // The template never ends: only the event ends the run. (The exit status is
+        // STATUS_CONTROL_C_EXIT on Windows, 0 under Wine, whose default handler differs.)
+        const bool ended = ::WaitForSingleObject(process.hProcess, 60'000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended);
+        if (!ended)
+            ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        if (thread != nullptr)
+            ::CloseHandle(thread);
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(pipe);
+        EXPECT_EQ(namesIn(dir()), std::set<std::string>{"PreData.txt"});
+    }
 }
 
 TEST_F(ConvertCommandOnWindows, UsageErrorsHelpAndVersion)

@@ -105,6 +105,26 @@ TEST_F(ReplacementFileOnWindows, ANameWindowsDoesNotAllowIsNamedInTheMessage)
     expectRefusedWithoutLoss(request, "ファイル「" + utf8(dir()) + "\\coil?.dxf」に書き込めません。");
 }
 
+// A name longer than the file system's 255 characters has its own reason, counted in
+// UTF-16 characters, and nothing is written; the longest name that fits is written.
+TEST_F(ReplacementFileOnWindows, ANameTooLongIsRefusedBeforeAnythingIsWritten)
+{
+    std::string japanese;
+    for (int i = 0; i < 252; ++i)
+        japanese += "ば";
+    for (const std::string& name : {std::string(252, 'a'), japanese}) {
+        SCOPED_TRACE(name.substr(0, 3));
+        test::writeFile(drawing(), kPreviousDrawing);
+        ConvertRequest request = helixD10P2();
+        request.fileName = name;
+        expectRefusedWithoutLoss(
+            request, "ファイル名が長すぎるため、ファイル「" + utf8(dir()) + "\\" + name + ".dxf」に書き込めません。");
+    }
+    ConvertRequest longest = helixD10P2();
+    longest.fileName = std::string(251, 'a');
+    EXPECT_TRUE(run(longest)) << ::testing::PrintToString(messages);
+}
+
 TEST_F(ReplacementFileOnWindows, AFileInUseKeepsItsBytes)
 {
     test::writeFile(drawing(), kPreviousDrawing);
