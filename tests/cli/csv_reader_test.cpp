@@ -82,7 +82,7 @@ TEST(CsvReader, KeepsOnlyTheFieldsAskedForAndCountsTheRest)
 {
     // A line of a million commas is a million and one fields, none of them stored.
     const std::string commas(1'000'000, ',');
-    // The reader holds a view: the text must outlive it.
+    // The reader looks at the text without copying it, so the text must outlive it.
     const std::string text = "a,\"b,c\",d,e\r\n" + commas + "\r\n\"x\"\"\",\"y\"z";
     CsvReader reader(text);
     CsvRecord record;

@@ -187,6 +187,7 @@ TEST(WindowsFileErrors, CodesWineDoesNotProduceHaveTheirReasons)
     const std::pair<DWORD, FileError> cases[] = {
         {ERROR_WRITE_PROTECT, FileError::ReadOnlyDrive},
         {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
+        {ERROR_FILE_TOO_LARGE, FileError::TooLarge},
         {ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
         {ERROR_BAD_NETPATH, FileError::MissingFolder},
         {ERROR_INVALID_DRIVE, FileError::MissingFolder},
