@@ -8,6 +8,7 @@
 
 #include "tests/support/conversion_run.h"
 #include "tests/support/failing_files.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
