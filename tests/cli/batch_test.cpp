@@ -1,5 +1,6 @@
 #include "tests/cli/command_run.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
 
 #include <gtest/gtest.h>
 
