@@ -1,3 +1,4 @@
+#include "conversion/posix/link_chain.h"
 #include "conversion/posix/live_temporaries.h"
 #include "conversion/replacement_file.h"
 
@@ -31,10 +32,12 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
 {
     switch (errorNumber) {
     case ENOENT:
-    case ENOTDIR:
         // Once the folder is open, a file system that cannot make the file says ENOENT too
         // (/proc does); that has no reason a user could act on.
         return folderFound ? FileError::Other : FileError::MissingFolder;
+    case ENOTDIR:
+        // A file, a fifo or a device where the folder should be.
+        return folderFound ? FileError::Other : FileError::NotAFolder;
     case EACCES:
     case EPERM:
         return FileError::NoPermission;
@@ -57,14 +60,6 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     default:
         return FileError::Other;
     }
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Whether the kernel's rule for protected links lets this process follow the link
@@ -110,6 +105,43 @@ void takeFileSizeLimitAsAWriteFailure()
         static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
+} // namespace
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int followLinks(std::string& path)
+{
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat status { };
+        // Anything but a link, a missing file included, is the file to write; a path that
+        // cannot be looked at shows its reason when its folder is opened.
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return 0;
+        if (!mayFollow(path, status))
+            return kUntrustedLink;
+        std::array<char, PATH_MAX> link{};
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            return errno;
+        if (static_cast<std::size_t>(length) == link.size())
+            return ENAMETOOLONG;
+        const std::string_view linked(link.data(), static_cast<std::size_t>(length));
+        if (linked.front() == '/')
+            path.assign(linked);
+        else
+            path = folderOf(path).append("/").append(linked);
+    }
+    return ELOOP;
+}
+
+namespace {
+
 // A hidden name beside the target's, cut so that it stays within `nameMax` bytes.
 std::string temporaryName(const std::string& name, std::size_t nameMax, int attempt)
 {
@@ -141,7 +173,6 @@ public:
 private:
     bool fail(int errorNumber);
     bool failWith(FileError error);
-    bool followLinks(std::string& path);
     bool checkTarget(struct stat& existing, bool& exists);
     bool createTemporary(std::size_t nameMax);
     void keepOwner(const struct stat& existing);
@@ -178,42 +209,20 @@ bool PosixReplacementFile::failWith(FileError error)
     return false;
 }
 
-// Follows a target that is a symbolic link, through every link in a row, to the file it
-// names, whether that exists or not, so that the drawing replaces that file and the link
-// stays.
-bool PosixReplacementFile::followLinks(std::string& path)
-{
-    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
-        struct stat status { };
-        // Anything but a link, a missing file included, is the file to write; a path that
-        // cannot be looked at shows its reason when its folder is opened.
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return true;
-        if (!mayFollow(path, status)) {
-            refusedLink_ = path;
-            return failWith(FileError::UntrustedLink);
-        }
-        std::array<char, PATH_MAX> link{};
-        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-        if (length < 0)
-            return fail(errno);
-        if (static_cast<std::size_t>(length) == link.size())
-            return fail(ENAMETOOLONG);
-        const std::string_view linked(link.data(), static_cast<std::size_t>(length));
-        if (linked.front() == '/')
-            path.assign(linked);
-        else
-            path = folderOf(path).append("/").append(linked);
-    }
-    return fail(ELOOP);
-}
-
 bool PosixReplacementFile::open()
 {
     takeFileSizeLimitAsAWriteFailure();
+    // A NUL would end the path at the system's interface, short of the file named.
+    if (target_.find('\0') != std::string::npos)
+        return failWith(FileError::Other);
     std::string path = target_;
-    if (!followLinks(path))
-        return false;
+    const int linkError = followLinks(path);
+    if (linkError == kUntrustedLink) {
+        refusedLink_ = path;
+        return failWith(FileError::UntrustedLink);
+    }
+    if (linkError != 0)
+        return fail(linkError);
     const std::size_t slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..")
