@@ -196,8 +196,11 @@ std::string standardInputFault()
     if (input == nullptr || input == INVALID_HANDLE_VALUE)
         return "標準入力が閉じているため、一括変換の表を読み込めません。";
 #else
+    // A standard input the program was started without is held open for writing only
+    // (main.cpp), so it reads as closed either way.
     struct stat status { };
-    if (::fstat(STDIN_FILENO, &status) != 0)
+    const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY || ::fstat(STDIN_FILENO, &status) != 0)
         return "標準入力が閉じているため、一括変換の表を読み込めません。";
     if (S_ISDIR(status.st_mode))
         return "標準入力がフォルダのため、一括変換の表を読み込めません。";

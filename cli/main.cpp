@@ -1,13 +1,10 @@
 #include "cli/convert_command.h"
-#include "conversion/messages.h"
-
-#ifndef _WIN32
 #include "conversion/interruption.h"
+#include "conversion/messages.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 #include <cstdio>
 #include <iostream>
@@ -15,7 +12,6 @@
 
 namespace {
 
-#ifndef _WIN32
 // A standard stream the program was started without (`>&-`) is held on /dev/null, opened
 // the wrong way round: no file the run opens takes its number, and every use of it fails
 // as it would have.
@@ -31,19 +27,16 @@ void holdClosedStandardStreams()
         }
     }
 }
-#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-#ifndef _WIN32
     holdClosedStandardStreams();
     // Ctrl+C, or the end of a session, leaves no half-written drawing behind.
     quelix::removeTemporariesWhenInterrupted();
     // Standard output past the file size limit (ulimit -f) is a write failure, reported.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-#endif
     try {
         return quelix::runConvertCommand(argc, argv, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {

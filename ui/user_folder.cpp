@@ -1,5 +1,7 @@
 #include "ui/user_folder.h"
 
+#include "conversion/convert_request.h"
+
 #include <string_view>
 
 namespace quelix {
@@ -51,8 +53,8 @@ bool prepareUserFolder(const fs::path& folder, const fs::path& templateSource, s
     fs::create_directory(folder, error);
     if (error)
         return false;
-    const fs::path copy = folder / "PreData.txt";
-    // symlink_status: a link named PreData.txt, even a dangling one, is the user's.
+    const fs::path copy = folder / kTemplateName;
+    // symlink_status: a link of the template's name, even a dangling one, is the user's.
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(copy, ignored)))
         return true;

@@ -62,6 +62,18 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     }
 }
 
+} // namespace
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+namespace {
+
 // Whether the kernel's rule for protected links lets this process follow the link
 // `link` (its lstat `status`): in a sticky folder that anyone may write, such as /tmp,
 // only a link of this user or of the folder's owner is followed, as anyone could have
@@ -106,14 +118,6 @@ void takeFileSizeLimitAsAWriteFailure()
 }
 
 } // namespace
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 int followLinks(std::string& path)
 {
@@ -173,6 +177,7 @@ public:
 private:
     bool fail(int errorNumber);
     bool failWith(FileError error);
+    bool followLinks(std::string& path);
     bool checkTarget(struct stat& existing, bool& exists);
     bool createTemporary(std::size_t nameMax);
     void keepOwner(const struct stat& existing);
@@ -209,20 +214,28 @@ bool PosixReplacementFile::failWith(FileError error)
     return false;
 }
 
-bool PosixReplacementFile::open()
+// Follows a target that is a symbolic link, through every link in a row, to the file it
+// names, whether that exists or not, so that the drawing replaces that file and the link
+// stays.
+bool PosixReplacementFile::followLinks(std::string& path)
 {
-    takeFileSizeLimitAsAWriteFailure();
-    // A NUL would end the path at the system's interface, short of the file named.
-    if (target_.find('\0') != std::string::npos)
-        return failWith(FileError::Other);
-    std::string path = target_;
-    const int linkError = followLinks(path);
-    if (linkError == kUntrustedLink) {
+    const int error = quelix::followLinks(path);
+    if (error == kUntrustedLink) {
         refusedLink_ = path;
         return failWith(FileError::UntrustedLink);
     }
-    if (linkError != 0)
-        return fail(linkError);
+    return error == 0 || fail(error);
+}
+
+bool PosixReplacementFile::open()
+{
+    // A NUL would end the path at the system's interface, short of the file named.
+    if (target_.find('\0') != std::string::npos)
+        return failWith(FileError::Other);
+    takeFileSizeLimitAsAWriteFailure();
+    std::string path = target_;
+    if (!followLinks(path))
+        return false;
     const std::size_t slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..")

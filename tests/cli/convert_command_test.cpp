@@ -1,8 +1,8 @@
 #include "cli/convert_command.h"
 
 #include "tests/cli/command_run.h"
-#include "tests/support/mounts.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(ConvertCommand, PassesEveryOptionThrough)
     const Outcome outcome = runCommand({"--diameter=-8", "--pitch", "-1.5", "--turns", "2.5", "--diameter-increment",
         "1", "--pitch-increment=0.5", "--left", "--directory", (dir() / "out").string(), "--name", "coil.txt"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = (dir() / "out").string();
     request.fileName = "same";
     request.diameter = "-8";
@@ -150,9 +150,9 @@ TEST_F(ConvertCommand, OptionSlipsAreReadAsTheUserMeantThem)
         std::vector<std::string> sameAs; // writes what these arguments write; empty when refused
         int status;
     };
-    const std::vector<std::string> worked = {"--diameter", "10", "--pitch", "2"};
-    const auto with = [&worked](std::vector<std::string> more) {
-        more.insert(more.begin(), worked.begin(), worked.end());
+    const std::vector<std::string> d10p2 = {"--diameter", "10", "--pitch", "2"};
+    const auto with = [&d10p2](std::vector<std::string> more) {
+        more.insert(more.begin(), d10p2.begin(), d10p2.end());
         return more;
     };
     const SlipCase cases[] = {

@@ -30,14 +30,14 @@ constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier dra
 
 class Failure : public test::ConversionRun {
 protected:
-    // Runs the worked example into `directory`, where helix.dxf may hold an earlier
+    // Runs the D 10, P 2 helix into `directory`, where helix.dxf may hold an earlier
     // drawing; expects the run to fail with `message` and to change nothing there.
     void expectRefusedWithoutLoss(const fs::path& directory, const std::string& message)
     {
         const auto before = namesIn(directory);
         std::error_code loop;
         const bool hadDrawing = fs::is_regular_file(directory / "helix.dxf", loop);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = directory.string();
 
         EXPECT_FALSE(run(request));
@@ -65,7 +65,7 @@ protected:
 TEST_F(Failure, AMissingDirectory)
 {
     const fs::path missing = dir() / "missing";
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = missing.string();
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"フォルダが存在しないため、ファイル「" + target(missing) + "」に書き込めません。"});
@@ -78,7 +78,7 @@ TEST_F(Failure, AFileAFifoOrADeviceWhereTheFolderShouldBe)
     ASSERT_EQ(::mkfifo((dir() / "fifo").c_str(), 0600), 0);
     for (const fs::path& folder : {dir() / "plain", dir() / "fifo", fs::path("/dev/null")}) {
         SCOPED_TRACE(folder.string());
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = folder.string();
         EXPECT_FALSE(run(request));
         EXPECT_EQ(messages,
@@ -92,14 +92,14 @@ TEST_F(Failure, ANameOrATemplateHoldingANul)
 {
     // The name would end at the NUL for the system: Makefile would be replaced.
     test::writeFile(dir() / "Makefile", "all:\n");
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = std::string("Makefile\0", 9);
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages,
         Messages{"ファイル「" + (dir() / "Makefile").string() + std::string("\0", 1) + ".dxf」に書き込めません。"});
     EXPECT_EQ(test::readFile(dir() / "Makefile"), "all:\n");
 
-    request = workedExample();
+    request = helixD10P2();
     request.templatePath = std::string("./PreData.txt\0.old", 19);
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"PreData.txtファイルを読み込めません。"});
@@ -160,7 +160,7 @@ TEST_F(Failure, AReadOnlyFileIsNotReplacedEvenByRoot)
 TEST_F(Failure, ANameTooLongIsRefusedBeforeAnythingIsWritten)
 {
     // 255 bytes is the longest name; its temporary file must fit beside it, too.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = std::string(251, 'n');
     EXPECT_TRUE(run(request));
     EXPECT_TRUE(fs::exists(dir() / (request.fileName + ".dxf")));
@@ -196,7 +196,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
     EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), "helix.dxf");
     fs::remove(dir() / "helix.dxf");
     fs::create_symlink("loop", dir() / "loop");
-    ConvertRequest intoLoop = workedExample();
+    ConvertRequest intoLoop = helixD10P2();
     intoLoop.directory = (dir() / "loop").string();
     EXPECT_FALSE(run(intoLoop));
     EXPECT_EQ(messages,
@@ -204,7 +204,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
 
     // A folder that exists but takes no new files has no reason a user could act on;
     // it is not a missing folder.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = "/proc";
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"ファイル「/proc/helix.dxf」に書き込めません。"});
@@ -228,7 +228,7 @@ TEST_F(Failure, AFullDisk)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     test::writeFile(disk / "helix.dxf", kPreviousDrawing);
 
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.turns = "100"; // about 800 KB, far more than the disk holds
     request.directory = disk.string();
     EXPECT_FALSE(run(request));
@@ -340,7 +340,7 @@ TEST_F(Failure, ALinkAnotherUserPutInAStickyFolderIsNotFollowed)
         if (chained)
             linkOf(written, planted, 0);
 
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = written.parent_path().string();
         request.fileName = written.stem().string();
         EXPECT_EQ(run(request), followed);

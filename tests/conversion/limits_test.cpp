@@ -80,7 +80,7 @@ protected:
     ConvertRequest largeDrawing() const
     {
         test::writeFile(dir() / "helix.dxf", kPreviousDrawing);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.turns = "100";
         return request;
     }
