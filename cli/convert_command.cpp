@@ -27,8 +27,8 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 

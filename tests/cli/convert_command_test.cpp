@@ -432,8 +432,6 @@ TEST_F(ConvertCommand, AFileSizeLimitIsAWriteFailureWithItsReason)
     EXPECT_EQ(toOutput.err, "図面を出力先に書き込めません。\n");
 }
 
-// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
-
 // A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
 class FailingStreamBuffer final : public std::streambuf {
 public:
