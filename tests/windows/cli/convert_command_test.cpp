@@ -181,7 +181,7 @@ TEST_F(ConvertCommandOnWindows, ABatchTableNamedInJapaneseIsRead)
         {"ばね 図面\\ばね表.csv", 0,
             "2行目: 変換しました " + folder + "\\ばね.dxf\n3行目: 変換しました " + folder + "\\コイル.dxf\n", ""},
         {"同じ名前.csv", 1, "", "同じファイルに書き込む行があるため"},
-        {"無い表.csv", 1, "", "一括変換の表「無い表.csv」を読み込めません。\n"},
+        {"無い表.csv", 1, "", "一括変換の表「無い表.csv」が存在しません。\n"},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.table);
