@@ -1,5 +1,6 @@
 #include "conversion/convert.h"
 
+#include "conversion/convert_group.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/replacement_file.h"
@@ -7,21 +8,30 @@
 #include "conversion/template_copy.h"
 #include "conversion/template_reader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelix {
 namespace {
 
-// A run into a new file at the output path, or into `destination` when one is given.
-ConvertResult run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show)
+void tellInto(ConvertResult& result, const MessageSink& show, Message::Kind kind, std::string text)
+{
+    result.messages.push_back({kind, std::move(text)});
+    if (show)
+        show(result.messages.back());
+}
+
+// A run into a new file at the output path, or into `destination` when one is given. With
+// `waiting`, a file that is complete is not committed but handed over there, and the
+// result is told no completion yet.
+ConvertResult run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show,
+    std::unique_ptr<ReplacementFile>* waiting = nullptr)
 {
     ConvertResult result;
-    const auto tell = [&](Message::Kind kind, std::string text) {
-        result.messages.push_back({kind, std::move(text)});
-        if (show)
-            show(result.messages.back());
-    };
+    const auto tell = [&](Message::Kind kind, std::string text) { tellInto(result, show, kind, std::move(text)); };
     const auto refuse = [&](std::string text) {
         tell(Message::Kind::Refusal, std::move(text));
         return result;
@@ -76,13 +86,64 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
     }
     if (!file)
         return out.flush() ? complete() : refuse(std::string(messages::kCannotWriteDestination));
-    if (!out.flush() || !file->commit())
+    if (!out.flush())
+        return refuse(messages::cannotWrite(result.outputPath, file->error()));
+    if (waiting != nullptr) {
+        *waiting = std::move(file);
+        return result;
+    }
+    if (!file->commit())
         return refuse(messages::cannotWrite(result.outputPath, file->error()));
 
     return complete();
 }
 
 } // namespace
+
+ConvertGroup::ConvertGroup(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(1, capacity))
+{
+}
+
+ConvertGroup::~ConvertGroup() = default;
+
+void ConvertGroup::run(const ConvertRequest& request, const MessageSink& show, const Finished& finished)
+{
+    WaitingRun waiting{{}, nullptr, show, finished};
+    waiting.result = quelix::run(request, nullptr, show, &waiting.file);
+    if (!waiting.file) {
+        if (finished)
+            finished(waiting.result);
+        return;
+    }
+    waiting_.push_back(std::move(waiting));
+    if (waiting_.size() >= capacity_)
+        commit();
+}
+
+void ConvertGroup::commit()
+{
+    // Taken out first: a `finished` that runs another run starts a new group.
+    std::vector<WaitingRun> runs = std::exchange(waiting_, {});
+    std::vector<ReplacementFile*> files;
+    files.reserve(runs.size());
+    for (const WaitingRun& waiting : runs)
+        files.push_back(waiting.file.get());
+    commitTogether(files);
+    for (WaitingRun& waiting : runs) {
+        ConvertResult& result = waiting.result;
+        if (waiting.file->error() == FileError::None) {
+            result.written = true;
+            tellInto(result, waiting.show, Message::Kind::Completion, std::string(messages::kConverted));
+        } else {
+            tellInto(result, waiting.show, Message::Kind::Refusal,
+                messages::cannotWrite(result.outputPath, waiting.file->error()));
+        }
+        waiting.file.reset();
+        if (waiting.finished)
+            waiting.finished(result);
+    }
+}
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
