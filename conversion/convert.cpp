@@ -1,10 +1,12 @@
 #include "conversion/convert.h"
 
 #include "conversion/convert_group.h"
+#include "conversion/helix_drawing.h"
+#include "conversion/line_writer.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
+#include "conversion/parameter_reading.h"
 #include "conversion/replacement_file.h"
-#include "conversion/request_check.h"
 #include "conversion/template_copy.h"
 #include "conversion/template_reader.h"
 

@@ -1,7 +1,7 @@
 #include "conversion/preview_projection.h"
 
 #include "conversion/messages.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include <algorithm>
 #include <cmath>
