@@ -1,5 +1,6 @@
 #include "conversion/preview_projection.h"
 
+#include "conversion/helix_sampling.h"
 #include "conversion/messages.h"
 #include "conversion/parameter_reading.h"
 
@@ -15,11 +16,6 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // The base circle as a polyline of one-degree steps: it strays from the true circle by
 // less than a ten-thousandth of its radius.
 constexpr int kCircleSteps = 360;
-
-bool isFinite(const Point3& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 // Half the distance from low to high, without overflow for any finite pair.
 double halfSpan(double low, double high)
@@ -60,12 +56,6 @@ struct Extent {
     }
 };
 
-template <typename Visit> void forEachVertex(const HelixParameters& parameters, std::size_t count, Visit visit)
-{
-    for (std::size_t k = 0; k < count; ++k)
-        visit(helixVertex(parameters, static_cast<std::int32_t>(k) * kVertexStepDegrees));
-}
-
 } // namespace
 
 Point2 projectPoint(const Point3& point, PreviewView view, const ViewAngles& angles)
@@ -91,14 +81,20 @@ ViewFit::ViewFit(Point2 centre, double halfWidth, double halfHeight, const Pixel
 {
     const double roomAcross = std::max(rect.width - 2 * margin, 1.0) / 2;
     const double roomUp = std::max(rect.height - 2 * margin, 1.0) / 2;
+    const double larger = std::max(halfWidth, halfHeight);
+    if (!(larger > 0) || !std::isfinite(larger))
+        return;
+    // The halves brought near 1 first, so that the scale of a tiny drawing is a double.
+    exponent_ = -std::ilogb(larger);
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    const double scaleAcross = halfWidth > 0 ? roomAcross / halfWidth : kNone;
-    const double scaleUp = halfHeight > 0 ? roomUp / halfHeight : kNone;
+    const double scaleAcross = halfWidth > 0 ? roomAcross / std::ldexp(halfWidth, exponent_) : kNone;
+    const double scaleUp = halfHeight > 0 ? roomUp / std::ldexp(halfHeight, exponent_) : kNone;
     scale_ = std::min(scaleAcross, scaleUp);
-    if (scale_ == kNone)
-        scale_ = 1.0;
-    // A drawing smaller than the smallest normal double would need an infinite scale.
-    scale_ = std::min(scale_, std::numeric_limits<double>::max());
+}
+
+double ViewFit::scale() const
+{
+    return std::min(std::ldexp(scale_, exponent_), std::numeric_limits<double>::max());
 }
 
 PolylineSimplifier::PolylineSimplifier(double tolerance)
@@ -181,28 +177,25 @@ PreviewPicture drawPreview(const PreviewRequest& request)
         circle.push_back({g.baseRadius * std::cos(angle), g.baseRadius * std::sin(angle), 0});
     }
 
-    // First pass: how far the drawing reaches, and the figures.
+    // How far the drawing reaches, and the figures.
     Extent extent;
     for (const auto& line : crossAndAxis) {
         for (const Point3& point : line)
             extent.add(point);
     }
     extent.add({g.baseRadius, 0, 0});
-    bool finite = true;
-    bool first = true;
-    Point3 previous;
-    HelixFigures& figures = picture.figures;
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        finite = finite && isFinite(vertex);
-        extent.add(vertex);
-        if (!first)
-            figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
-        first = false;
-        previous = vertex;
-    });
-    if (!finite)
+    const HelixSurvey survey = surveyHelix(p, count);
+    if (!survey.finite)
         return tooLarge();
+    extent.maxAbsX = std::max(extent.maxAbsX, survey.maxAbsX);
+    extent.maxAbsXY = std::max(extent.maxAbsXY, survey.maxAbsXY);
+    extent.maxRadius = std::max(extent.maxRadius, survey.maxRadius);
+    extent.minZ = std::min(extent.minZ, survey.minZ);
+    extent.maxZ = std::max(extent.maxZ, survey.maxZ);
+    HelixFigures& figures = picture.figures;
     figures.vertexCount = count;
+    figures.length = survey.length;
+    const Point3 previous = survey.lastVertex;
     const double lastAngle = count > 0 ? g.lastAngle : 0;
     figures.totalHeight = count > 0 ? previous.z : 0.0;
     figures.finalDiameter = p.diameter + ((p.diameterIncrement * lastAngle) / 360);
@@ -220,21 +213,33 @@ PreviewPicture drawPreview(const PreviewRequest& request)
             rect(PreviewView::Turned), request.margin),
     };
 
-    // Second pass: the helix in each view's pixels.
-    std::array<PolylineSimplifier, kPreviewViewCount> helix = {PolylineSimplifier(request.tolerance),
-        PolylineSimplifier(request.tolerance), PolylineSimplifier(request.tolerance)};
+    // The helix in each view's pixels: only the turns and vertices the view can show.
     const auto toPixels = [&](const Point3& point, std::size_t view) {
         return fits[view].toPixels(projectPoint(point, static_cast<PreviewView>(view), request.angles));
     };
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        for (std::size_t view = 0; view < kPreviewViewCount; ++view)
-            helix[view].add(toPixels(vertex, view));
-    });
+    const std::array<double, kPreviewViewCount> riseWeights
+        = {0.0, 1.0, std::cos(request.angles.elevationDegrees * kDegrees)};
+    std::array<std::vector<Segment>, kPreviewViewCount> helix;
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        const ViewFit& fit = fits[view];
+        const ViewSampling sampling{
+            [&fit](double length) { return fit.toPixelLength(length); }, riseWeights[view], request.tolerance};
+        for (const std::vector<std::size_t>& polyline : sampleHelix(p, count, sampling)) {
+            Point2 from{};
+            for (std::size_t index = 0; index < polyline.size(); ++index) {
+                const Point2 to
+                    = toPixels(helixVertex(p, static_cast<std::int32_t>(polyline[index] * kVertexStepDegrees)), view);
+                if (index > 0)
+                    helix[view].push_back({from, to});
+                from = to;
+            }
+        }
+    }
 
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
         ViewPicture& out = picture.views[view];
         out.fit = fits[view];
-        out.helix = helix[view].segments();
+        out.helix = std::move(helix[view]);
         if (count == 1) {
             // A single vertex is a dot.
             const Point2 dot = toPixels(previous, view);
