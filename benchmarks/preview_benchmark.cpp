@@ -2,6 +2,7 @@
 // takes to compute its three views, and how many segments are left to paint; beside it,
 // the exact projection it stands for, every vertex computed and projected into the three
 // views and nothing else.
+#include "conversion/preview_picture.h"
 #include "conversion/preview_projection.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,8 @@ std::string_view reasonFor(FileError error)
     switch (error) {
     case FileError::MissingFolder:
         return "フォルダが存在しないため、";
+    case FileError::NotAFolder:
+        return "書き込み先がフォルダではないため、";
     case FileError::NoPermission:
         return "書き込む権限がないため、";
     case FileError::FolderOfThatName:
@@ -30,6 +32,21 @@ std::string_view reasonFor(FileError error)
 }
 
 } // namespace
+
+std::string templateMissing(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルが存在しません";
+}
+
+std::string templateUnreadable(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルを読み込めません。";
+}
+
+std::string templateWithoutEntities(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルにENTITIESの行がありません。";
+}
 
 std::string valueTooLarge(std::string_view fieldCaption)
 {

@@ -1,13 +1,18 @@
 #include "cli/convert_command.h"
 
 #include "tests/cli/command_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,8 @@ TEST_F(ConvertCommand, RefusalsGoToStandardErrorInOrderWithStatusOne)
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--turns", "1e999"}, "巻数の値が大きすぎます。\n"},
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", (fs::path("missing") / "dir").string()},
             "フォルダが存在しないため、ファイル「missing/dir/a.dxf」に書き込めません。\n"},
+        {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", "/dev/null"},
+            "書き込み先がフォルダではないため、ファイル「/dev/null/a.dxf」に書き込めません。\n"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.err);
@@ -87,6 +94,32 @@ TEST_F(ConvertCommand, UsageErrorsPrintTheUsageWithStatusTwo)
         EXPECT_NE(outcome.err.find("Usage:"), std::string::npos) << outcome.err;
     }
     EXPECT_TRUE(namesIn(dir()) == std::set<std::string>{"PreData.txt"});
+}
+
+TEST_F(ConvertCommand, EachUsageErrorSaysWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--diam", "10", "--pitch", "2"}, "--diam is not an option of quelix-convert (did you mean --diameter?)"},
+        {{"--colour=red"}, "--colour is not an option of quelix-convert"},
+        {{"--diameter", "10", "2"}, "unexpected argument \"2\": every value follows its option, as in --name 2"},
+        {{"--batch", "", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--batch=", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--template", "", "--name", "a"}, "--template: the template must be named: --template PATH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        const Outcome outcome = runCommand(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "quelix-convert: " + c.firstLine);
+    }
+    EXPECT_EQ(namesIn(dir()), std::set<std::string>{"PreData.txt"});
 }
 
 TEST_F(ConvertCommand, HelpAndVersion)
@@ -230,6 +263,52 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
              std::vector<std::string>{"--output", "-", "--batch", "table.csv"}}) {
         SCOPED_TRACE(args.back());
         EXPECT_EQ(runCommand(args).status, 2);
+    }
+}
+
+// A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
+class FailingStreamBuffer final : public std::streambuf {
+public:
+    explicit FailingStreamBuffer(std::size_t limit)
+        : limit_(limit)
+    {
+    }
+    std::string taken;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        const std::size_t kept = std::min(static_cast<std::size_t>(count), limit_ - taken.size());
+        taken.append(bytes, kept);
+        return static_cast<std::streamsize>(kept);
+    }
+
+private:
+    std::size_t limit_;
+};
+
+TEST_F(ConvertCommand, AnOutputThatStopsTakingTheDrawingIsARefusal)
+{
+    const std::string args[] = {"quelix-convert", "--diameter", "10", "--pitch", "2", "--output", "-"};
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{100}, test::referenceDrawing().size() - 1}) {
+        SCOPED_TRACE(limit);
+        std::istringstream in;
+        FailingStreamBuffer buffer(limit);
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err}), 1);
+        EXPECT_EQ(err.str(), "図面を出力先に書き込めません。\n");
+        EXPECT_EQ(buffer.taken, test::referenceDrawing().substr(0, limit));
     }
 }
 
