@@ -5,6 +5,7 @@
 #include "conversion/convert_group.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/mounts.h"
 
 #include <gtest/gtest.h>
 
