@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,29 +18,29 @@
 namespace quelix {
 namespace {
 
-void tellInto(ConvertResult& result, const MessageSink& show, Message::Kind kind, std::string text)
+// Why the file could not be written, for a file that refused.
+std::string fileRefusal(const ConvertResult& result, const ReplacementFile& file)
 {
-    result.messages.push_back({kind, std::move(text)});
-    if (show)
-        show(result.messages.back());
+    if (file.error() == FileError::UntrustedLink)
+        return messages::untrustedLink(file.refusedLink(), result.outputPath);
+    return messages::cannotWrite(result.outputPath, file.error());
 }
 
-// A run into a new file at the output path, or into `destination` when one is given. With
-// `waiting`, a file that is complete is not committed but handed over there, and the
-// result is told no completion yet.
-ConvertResult run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show,
-    const ConvertFiles& files, std::unique_ptr<ReplacementFile>* waiting = nullptr)
+// A run into a new file at the output path, or into `destination` when one is given;
+// its messages and outcome go into `result` as they come. With `waiting`, a file that is
+// complete is not committed but handed over there, and no completion is told yet.
+void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files,
+    ConvertResult& result, std::unique_ptr<ReplacementFile>* waiting = nullptr)
 {
-    ConvertResult result;
-    const auto tell = [&](Message::Kind kind, std::string text) { tellInto(result, show, kind, std::move(text)); };
-    const auto refuse = [&](std::string text) {
-        tell(Message::Kind::Refusal, std::move(text));
-        return result;
+    const auto tell = [&](Message::Kind kind, std::string text) {
+        result.messages.push_back({kind, std::move(text)});
+        if (show)
+            show(result.messages.back());
     };
+    const auto refuse = [&](std::string text) { tell(Message::Kind::Refusal, std::move(text)); };
     const auto complete = [&] {
         result.written = true;
         tell(Message::Kind::Completion, std::string(messages::kConverted));
-        return result;
     };
 
     if (destination == nullptr)
@@ -60,13 +61,13 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
     const HelixParameters& parameters = reading.parameters;
     // The missing name has been told already; there is nothing to add.
     if (destination == nullptr && result.outputPath.empty())
-        return result;
+        return;
 
     std::unique_ptr<ReplacementFile> file;
     if (destination == nullptr) {
         file = files.makeFile(result.outputPath);
         if (!file->open())
-            return refuse(messages::cannotWrite(result.outputPath, file->error()));
+            return refuse(fileRefusal(result, *file));
     }
     LineWriter out(file ? *file : *destination);
     const TemplateCopyResult copied = copyTemplate(*templateReader, out);
@@ -87,18 +88,46 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
             file->discard();
         return refuse(std::string(messages::kCoordinatesTooLarge));
     }
-    if (!file)
-        return out.flush() ? complete() : refuse(std::string(messages::kCannotWriteDestination));
+    if (!file) {
+        // Done only once the stream has taken the last byte and let go of it.
+        if (!out.flush() || !destination->finish())
+            return refuse(std::string(messages::kCannotWriteDestination));
+        return complete();
+    }
     if (!out.flush())
-        return refuse(messages::cannotWrite(result.outputPath, file->error()));
+        return refuse(fileRefusal(result, *file));
     if (waiting != nullptr) {
         *waiting = std::move(file);
-        return result;
+        return;
     }
     if (!file->commit())
-        return refuse(messages::cannotWrite(result.outputPath, file->error()));
+        return refuse(fileRefusal(result, *file));
+    complete();
+}
 
-    return complete();
+void tellInto(ConvertResult& result, const MessageSink& show, Message::Kind kind, std::string text)
+{
+    result.messages.push_back({kind, std::move(text)});
+    if (show)
+        show(result.messages.back());
+}
+
+// A run that ran out of memory has let go of what it held on the way out, its temporary
+// file included, and is refused as any other run.
+ConvertResult runToTheEnd(
+    const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files)
+{
+    ConvertResult result;
+    try {
+        run(request, destination, show, files, result);
+    } catch (const std::bad_alloc&) {
+        if (!result.written) {
+            result.messages.push_back({Message::Kind::Refusal, std::string(messages::kOutOfMemory)});
+            if (show)
+                show(result.messages.back());
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -113,7 +142,13 @@ ConvertGroup::~ConvertGroup() = default;
 void ConvertGroup::run(const ConvertRequest& request, const MessageSink& show, const Finished& finished)
 {
     WaitingRun waiting{{}, nullptr, show, finished};
-    waiting.result = quelix::run(request, nullptr, show, {}, &waiting.file);
+    try {
+        quelix::run(request, nullptr, show, {}, waiting.result, &waiting.file);
+    } catch (const std::bad_alloc&) {
+        // As convert() does: the run let go of what it held, its temporary file included.
+        waiting.file.reset();
+        tellInto(waiting.result, show, Message::Kind::Refusal, std::string(messages::kOutOfMemory));
+    }
     if (!waiting.file) {
         if (finished)
             finished(waiting.result);
@@ -139,8 +174,7 @@ void ConvertGroup::commit()
             result.written = true;
             tellInto(result, waiting.show, Message::Kind::Completion, std::string(messages::kConverted));
         } else {
-            tellInto(result, waiting.show, Message::Kind::Refusal,
-                messages::cannotWrite(result.outputPath, waiting.file->error()));
+            tellInto(result, waiting.show, Message::Kind::Refusal, fileRefusal(result, *waiting.file));
         }
         waiting.file.reset();
         if (waiting.finished)
@@ -150,23 +184,23 @@ void ConvertGroup::commit()
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, nullptr, show, {});
+    return runToTheEnd(request, nullptr, show, {});
 }
 
 ConvertResult convertTo(ByteSink& drawing, const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, &drawing, show, {});
+    return runToTheEnd(request, &drawing, show, {});
 }
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
 {
-    return run(request, nullptr, show, files);
+    return runToTheEnd(request, nullptr, show, files);
 }
 
 ConvertResult convertTo(
     ByteSink& drawing, const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
 {
-    return run(request, &drawing, show, files);
+    return runToTheEnd(request, &drawing, show, files);
 }
 
 } // namespace quelix

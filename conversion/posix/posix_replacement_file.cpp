@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +50,8 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     case ENOSPC:
     case EDQUOT:
         return FileError::DiskFull;
+    case EFBIG:
+        return FileError::TooLarge;
     case EROFS:
         return FileError::ReadOnlyDrive;
     case ENAMETOOLONG:
@@ -71,6 +76,53 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
+// Whether the kernel's rule for protected links lets this process follow the link
+// `link` (its lstat `status`): in a sticky folder that anyone may write, such as /tmp,
+// only a link of this user or of the folder's owner is followed, as anyone could have
+// put it there to send a write elsewhere.
+bool mayFollow(const std::string& link, const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return true;
+    struct stat folder { };
+    if (::stat(folderOf(link).c_str(), &folder) != 0)
+        return false;
+    constexpr mode_t kOpenToAll = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kOpenToAll) != kOpenToAll || status.st_uid == folder.st_uid;
+}
+
+// The mask the process creates files with, read without changing it where the system
+// tells it (Linux 4.7 on), else set and put back at once.
+mode_t creationMask()
+{
+    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status >= 0) {
+        std::array<char, 4096> text{};
+        const ssize_t length = ::read(status, text.data(), text.size() - 1);
+        ::close(status);
+        const char* const field = length > 0 ? std::strstr(text.data(), "\nUmask:") : nullptr;
+        if (field != nullptr)
+            return static_cast<mode_t>(std::strtoul(field + std::strlen("\nUmask:"), nullptr, 8)) & 0777;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// A write past the process's file size limit (ulimit -f) ends the process with SIGXFSZ,
+// and leaves the temporary file behind; with the signal ignored the write fails with
+// EFBIG, which is reported as a reason of its own. A handler the program set stays.
+void takeFileSizeLimitAsAWriteFailure()
+{
+    struct sigaction current { };
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+} // namespace
+
 int followLinks(std::string& path)
 {
     for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
@@ -79,6 +131,8 @@ int followLinks(std::string& path)
         // cannot be looked at shows its reason when its folder is opened.
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return 0;
+        if (!mayFollow(path, status))
+            return kUntrustedLink;
         std::array<char, PATH_MAX> link{};
         const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
         if (length < 0)
@@ -136,11 +190,13 @@ public:
     bool commit() override;
     void discard() override;
     FileError error() const override { return error_; }
+    const std::string& refusedLink() const override { return refusedLink_; }
 
     // The steps of commit(), which commitTogether() takes for many files at once.
     bool isOpen() const { return fd_ >= 0; }
     void startWriteback(off_t from);
-    bool makeDurable();
+    bool giveFinalMode();
+    bool makeDurable(); // gives the final mode first
     bool putInPlace();
     int folder() const { return folder_; }
     int descriptor() const { return fd_; }
@@ -148,9 +204,10 @@ public:
 private:
     bool fail(int errorNumber);
     bool failWith(FileError error);
+    bool followLinks(std::string& path);
     bool checkTarget(struct stat& existing, bool& exists);
     bool createTemporary(std::size_t nameMax);
-    bool keepOwnerAndMode(const struct stat& existing);
+    void keepOwner(const struct stat& existing);
 
     std::string target_;
     int folder_ = -1; // the folder the file is written in, held open by handle
@@ -160,7 +217,10 @@ private:
     int fd_ = -1;
     off_t written_ = 0; // bytes written so far
     off_t writebackStarted_ = 0; // the bytes before this are on their way to the disk
+    mode_t finalMode_ = 0; // what the file gets just before it takes the target's place
+    bool modeKept_ = false; // the mode is that of the file it replaces
     FileError error_ = FileError::None;
+    std::string refusedLink_;
 };
 
 PosixReplacementFile::~PosixReplacementFile()
@@ -183,14 +243,28 @@ bool PosixReplacementFile::failWith(FileError error)
     return false;
 }
 
+// Follows a target that is a symbolic link, through every link in a row, to the file it
+// names, whether that exists or not, so that the drawing replaces that file and the link
+// stays.
+bool PosixReplacementFile::followLinks(std::string& path)
+{
+    const int error = quelix::followLinks(path);
+    if (error == kUntrustedLink) {
+        refusedLink_ = path;
+        return failWith(FileError::UntrustedLink);
+    }
+    return error == 0 || fail(error);
+}
+
 bool PosixReplacementFile::open()
 {
     // A NUL would end the path at the system's interface, short of the file named.
     if (target_.find('\0') != std::string::npos)
         return failWith(FileError::Other);
+    takeFileSizeLimitAsAWriteFailure();
     std::string path = target_;
-    if (const int linkError = followLinks(path); linkError != 0)
-        return fail(linkError);
+    if (!followLinks(path))
+        return false;
     const std::size_t slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..")
@@ -211,7 +285,11 @@ bool PosixReplacementFile::open()
     bool exists = false;
     if (!checkTarget(existing, exists) || !createTemporary(nameMax))
         return false;
-    return !exists || keepOwnerAndMode(existing);
+    modeKept_ = exists;
+    finalMode_ = exists ? existing.st_mode & 07777 : 0666 & ~creationMask();
+    if (exists)
+        keepOwner(existing);
+    return true;
 }
 
 // Refuses a target that a write in place would not get through: a folder, a file without
@@ -239,7 +317,9 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
         // Recorded before it exists, so that no signal can come between.
         live_ = posix::recordTemporary(folder_, candidate);
         // O_EXCL with O_NOFOLLOW: never write through a file or link that was already there.
-        fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Readable by its owner alone until it is complete: a private template is copied
+        // into it before the file gets the permissions it is to have.
+        fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             temporary_ = std::move(candidate);
             return true;
@@ -252,18 +332,15 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
     return fail(EEXIST);
 }
 
-bool PosixReplacementFile::keepOwnerAndMode(const struct stat& existing)
+void PosixReplacementFile::keepOwner(const struct stat& existing)
 {
     // Root keeps the file's owner and group, anyone else the group where they belong to
     // it. A file system without owners (FAT) refuses and has nothing to keep. The owner
-    // goes first, as a change of owner clears the set-id bits.
+    // goes first, as a change of owner clears the set-id bits the mode sets on commit.
     if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
         const uid_t owner = ::geteuid() == 0 ? existing.st_uid : static_cast<uid_t>(-1);
         static_cast<void>(::fchown(fd_, owner, existing.st_gid));
     }
-    if (::fchmod(fd_, existing.st_mode & 07777) != 0)
-        return fail(errno);
-    return true;
 }
 
 bool PosixReplacementFile::write(std::string_view bytes)
@@ -300,9 +377,20 @@ void PosixReplacementFile::startWriteback(off_t from)
     writebackStarted_ = written_;
 }
 
-bool PosixReplacementFile::makeDurable()
+bool PosixReplacementFile::giveFinalMode()
 {
     if (fd_ < 0)
+        return false;
+    // A new file takes the mode the process would have created it with; a file system
+    // that keeps no modes (FAT) refuses the change and has none to give.
+    if (::fchmod(fd_, finalMode_) != 0 && modeKept_)
+        return fail(errno);
+    return true;
+}
+
+bool PosixReplacementFile::makeDurable()
+{
+    if (!giveFinalMode())
         return false;
     if (::fsync(fd_) != 0)
         return fail(errno);
@@ -389,7 +477,7 @@ void commitTogether(std::span<ReplacementFile* const> files)
         auto* posix = dynamic_cast<PosixReplacementFile*>(file);
         if (posix == nullptr)
             static_cast<void>(file->commit());
-        else if (posix->isOpen()) {
+        else if (posix->isOpen() && posix->giveFinalMode()) {
             posix->startWriteback(0);
             ours.push_back(posix);
         }
