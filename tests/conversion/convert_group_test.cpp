@@ -37,7 +37,7 @@ protected:
 
     ConvertRequest spring(const fs::path& folder, const std::string& name, const std::string& diameter) const
     {
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = folder.string();
         request.fileName = name;
         request.diameter = diameter;
