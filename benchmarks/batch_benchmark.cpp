@@ -1,12 +1,16 @@
-// A batch table of 1,000 springs through quelix-convert, in-process, against the same
-// 1,000 drawings written by 1,000 single runs: what reading the table, building the rows
-// and checking them for collisions add to the drawings themselves.
+// A batch table of 1,000 springs through quelix-convert, in-process: against its floor,
+// the same bytes put in their files from memory and made durable by one sync of the
+// file system for the whole batch (and, beside it, by one fsync a file); and against the
+// same 1,000 drawings written by 1,000 single runs.
 #include "cli/convert_command.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,6 +109,107 @@ void AThousandSingleRuns(benchmark::State& state)
     state.counters["rows_per_s"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(AThousandSingleRuns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The floor: the batch's drawings, already in memory, each written into a new temporary
+// file beside its target; made durable by one syncfs for them all (or, when
+// `syncEachFile`, by an fsync of each before its rename); renamed over their targets; the
+// folder synced once.
+bool putInPlace(const std::vector<std::pair<std::string, std::string>>& drawings, bool syncEachFile)
+{
+    bool written = true;
+    for (const auto& [name, bytes] : drawings) {
+        const std::string temporary = "." + name + ".floor";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        written = fd >= 0 && writeAll(fd, bytes) && written;
+        if (syncEachFile)
+            written = ::fsync(fd) == 0 && written;
+        written = ::close(fd) == 0 && written;
+        if (syncEachFile)
+            written = ::rename(temporary.c_str(), name.c_str()) == 0 && written;
+    }
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!syncEachFile) {
+        written = ::syncfs(folder) == 0 && written;
+        for (const auto& drawing : drawings)
+            written = ::rename(("." + drawing.first + ".floor").c_str(), drawing.first.c_str()) == 0 && written;
+    }
+    written = ::fsync(folder) == 0 && written;
+    ::close(folder);
+    return written;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The batch against its floor, taken in turn within each iteration (the order alternating)
+// so that whatever else the machine does weighs on both alike; the counters give the
+// medians of both and their ratio.
+void BatchAgainstTheFloor(benchmark::State& state, bool syncEachFile)
+{
+    const BenchmarkFolder folder;
+    const std::string table = springTable();
+    {
+        std::istringstream in(table);
+        if (run({"--batch", "-"}, in) != quelix::kExitWritten) {
+            state.SkipWithError("the batch was refused");
+            return;
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> drawings;
+    for (int row = 0; row < kRows; ++row) {
+        std::string name = "spring_" + std::to_string(row) + ".dxf";
+        std::ifstream in(name, std::ios::binary);
+        drawings.emplace_back(std::move(name), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+
+    std::vector<double> runs;
+    std::vector<double> floors;
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        bool written = true;
+        double batch = 0;
+        double floor = 0;
+        for (int step = 0; step < 2; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((step == 0) == (runs.size() % 2 == 0)) {
+                std::istringstream in(table);
+                written = run({"--batch", "-"}, in) == quelix::kExitWritten && written;
+                batch = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            } else {
+                written = putInPlace(drawings, syncEachFile) && written;
+                floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        }
+        if (!written)
+            state.SkipWithError("a file was not written");
+        runs.push_back(batch);
+        floors.push_back(floor);
+        state.SetIterationTime(batch);
+    }
+    state.counters["batch_ms"] = median(runs) * 1e3;
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["batch_per_floor"] = median(runs) / median(floors);
+}
+BENCHMARK_CAPTURE(BatchAgainstTheFloor, one_sync, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(BatchAgainstTheFloor, fsync_each_file, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -1,6 +1,9 @@
 // The preview of the largest coil (10,000 turns, 720,001 vertices): the time the worker
-// takes to compute its three views, and how many segments are left to paint.
+// takes to compute its three views, and how many segments are left to paint; beside it,
+// the exact projection it stands for, every vertex computed and projected into the three
+// views and nothing else.
 #include "conversion/preview_picture.h"
+#include "conversion/preview_projection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,25 @@ void PreviewOfTheLargestCoil(benchmark::State& state)
     state.counters["vertices"] = 720001;
 }
 BENCHMARK(PreviewOfTheLargestCoil)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
+void ExactProjectionOfTheLargestCoil(benchmark::State& state)
+{
+    const HelixParameters largest{10, 2, 10000, 0.5, 0.01, WindingDirection::Right};
+    const ViewAngles angles;
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        double sum = 0;
+        for (std::int32_t angle = 0; angle <= kMaxDrawnAngle; angle += kVertexStepDegrees) {
+            const Point3 vertex = helixVertex(largest, angle);
+            for (const PreviewView view : {PreviewView::Top, PreviewView::Front, PreviewView::Turned}) {
+                const Point2 point = projectPoint(vertex, view, angles);
+                sum += point.x + point.y;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(ExactProjectionOfTheLargestCoil)->Unit(benchmark::kMillisecond);
 
 void PreviewOfATypicalSpring(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "cli/batch.h"
 #include "conversion/convert.h"
+#include "conversion/convert_group.h"
 #include "conversion/messages.h"
 #include "conversion/native_path.h"
 
@@ -316,10 +317,12 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
 
     Progress progress(console.err, console.errIsTerminal);
     bool anyRefused = false;
+    // The drawings are put in place a group at a time, made durable together.
+    ConvertGroup drawings;
     for (std::size_t index = 0; index < table.rows.size(); ++index) {
         const BatchRow& row = table.rows[index];
         const std::string prefix = std::to_string(row.rowNumber) + "行目: ";
-        const auto tell = [&](const Message& message) {
+        const auto tell = [&console, &progress, &row, prefix](const Message& message) {
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below
@@ -329,13 +332,15 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
             tell({Message::Kind::Refusal, row.refusal});
             anyRefused = true;
         } else {
-            const ConvertResult result = convert(row.request, tell);
-            if (result.written)
-                console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
-            anyRefused = anyRefused || !result.written;
+            drawings.run(row.request, tell, [&console, &anyRefused, prefix](const ConvertResult& result) {
+                if (result.written)
+                    console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
+                anyRefused = anyRefused || !result.written;
+            });
         }
         progress.show(index + 1, table.rows.size());
     }
+    drawings.commit();
     progress.wipe();
     return anyRefused ? kExitRefused : kExitWritten;
 }

@@ -1,15 +1,19 @@
 #include "conversion/convert.h"
 
 #include "conversion/convert_files.h"
+#include "conversion/convert_group.h"
 #include "conversion/helix_drawing.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 #include "conversion/template_copy.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelix {
 namespace {
@@ -23,9 +27,10 @@ std::string fileRefusal(const ConvertResult& result, const ReplacementFile& file
 }
 
 // A run into a new file at the output path, or into `destination` when one is given;
-// its messages and outcome go into `result` as they come.
+// its messages and outcome go into `result` as they come. With `waiting`, a file that is
+// complete is not committed but handed over there, and no completion is told yet.
 void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files,
-    ConvertResult& result)
+    ConvertResult& result, std::unique_ptr<ReplacementFile>* waiting = nullptr)
 {
     const auto tell = [&](Message::Kind kind, std::string text) {
         result.messages.push_back({kind, std::move(text)});
@@ -89,9 +94,22 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
             return refuse(std::string(messages::kCannotWriteDestination));
         return complete();
     }
-    if (!out.flush() || !file->commit())
+    if (!out.flush())
+        return refuse(fileRefusal(result, *file));
+    if (waiting != nullptr) {
+        *waiting = std::move(file);
+        return;
+    }
+    if (!file->commit())
         return refuse(fileRefusal(result, *file));
     complete();
+}
+
+void tellInto(ConvertResult& result, const MessageSink& show, Message::Kind kind, std::string text)
+{
+    result.messages.push_back({kind, std::move(text)});
+    if (show)
+        show(result.messages.back());
 }
 
 // A run that ran out of memory has let go of what it held on the way out, its temporary
@@ -113,6 +131,56 @@ ConvertResult runToTheEnd(
 }
 
 } // namespace
+
+ConvertGroup::ConvertGroup(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(1, capacity))
+{
+}
+
+ConvertGroup::~ConvertGroup() = default;
+
+void ConvertGroup::run(const ConvertRequest& request, const MessageSink& show, const Finished& finished)
+{
+    WaitingRun waiting{{}, nullptr, show, finished};
+    try {
+        quelix::run(request, nullptr, show, {}, waiting.result, &waiting.file);
+    } catch (const std::bad_alloc&) {
+        // As convert() does: the run let go of what it held, its temporary file included.
+        waiting.file.reset();
+        tellInto(waiting.result, show, Message::Kind::Refusal, std::string(messages::kOutOfMemory));
+    }
+    if (!waiting.file) {
+        if (finished)
+            finished(waiting.result);
+        return;
+    }
+    waiting_.push_back(std::move(waiting));
+    if (waiting_.size() >= capacity_)
+        commit();
+}
+
+void ConvertGroup::commit()
+{
+    // Taken out first: a `finished` that runs another run starts a new group.
+    std::vector<WaitingRun> runs = std::exchange(waiting_, {});
+    std::vector<ReplacementFile*> files;
+    files.reserve(runs.size());
+    for (const WaitingRun& waiting : runs)
+        files.push_back(waiting.file.get());
+    commitTogether(files);
+    for (WaitingRun& waiting : runs) {
+        ConvertResult& result = waiting.result;
+        if (waiting.file->error() == FileError::None) {
+            result.written = true;
+            tellInto(result, waiting.show, Message::Kind::Completion, std::string(messages::kConverted));
+        } else {
+            tellInto(result, waiting.show, Message::Kind::Refusal, fileRefusal(result, *waiting.file));
+        }
+        waiting.file.reset();
+        if (waiting.finished)
+            waiting.finished(result);
+    }
+}
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {

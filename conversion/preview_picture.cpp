@@ -1,5 +1,6 @@
 #include "conversion/preview_picture.h"
 
+#include "conversion/helix_sampling.h"
 #include "conversion/messages.h"
 #include "conversion/parameter_reading.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace quelix {
 namespace {
@@ -14,11 +16,6 @@ namespace {
 // The base circle as a polyline of one-degree steps: it strays from the true circle by
 // less than a ten-thousandth of its radius.
 constexpr int kCircleSteps = 360;
-
-bool isFinite(const Point3& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 // Half the distance from low to high, without overflow for any finite pair.
 double halfSpan(double low, double high)
@@ -59,12 +56,6 @@ struct Extent {
     }
 };
 
-template <typename Visit> void forEachVertex(const HelixParameters& parameters, std::size_t count, Visit visit)
-{
-    for (std::size_t k = 0; k < count; ++k)
-        visit(helixVertex(parameters, static_cast<std::int32_t>(k) * kVertexStepDegrees));
-}
-
 bool geometryIsFinite(const HelixGeometry& g)
 {
     const auto finite = [](double v) { return std::isfinite(v); };
@@ -101,7 +92,8 @@ struct Survey {
     Point3 lastVertex;
 };
 
-// Empty when a vertex has no finite coordinates.
+// Empty when a vertex has no finite coordinates. The helix is surveyed from its formulas
+// (surveyHelix()), not by a pass over every vertex with sine and cosine.
 std::optional<Survey> surveyDrawing(const HelixParameters& p, const HelixGeometry& g, const Surroundings& parts)
 {
     Survey survey;
@@ -111,22 +103,19 @@ std::optional<Survey> surveyDrawing(const HelixParameters& p, const HelixGeometr
     }
     survey.extent.add({g.baseRadius, 0, 0});
     const std::size_t count = g.vertexCount();
-    bool finite = true;
-    bool first = true;
-    HelixFigures& figures = survey.figures;
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        finite = finite && isFinite(vertex);
-        survey.extent.add(vertex);
-        if (!first) {
-            const Point3& previous = survey.lastVertex;
-            figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
-        }
-        first = false;
-        survey.lastVertex = vertex;
-    });
-    if (!finite)
+    const HelixSurvey helix = surveyHelix(p, count);
+    if (!helix.finite)
         return std::nullopt;
+    Extent& extent = survey.extent;
+    extent.maxAbsX = std::max(extent.maxAbsX, helix.maxAbsX);
+    extent.maxAbsXY = std::max(extent.maxAbsXY, helix.maxAbsXY);
+    extent.maxRadius = std::max(extent.maxRadius, helix.maxRadius);
+    extent.minZ = std::min(extent.minZ, helix.minZ);
+    extent.maxZ = std::max(extent.maxZ, helix.maxZ);
+    survey.lastVertex = helix.lastVertex;
+    HelixFigures& figures = survey.figures;
     figures.vertexCount = count;
+    figures.length = helix.length;
     const std::int32_t lastAngle = count > 0 ? g.lastAngle : 0;
     figures.totalHeight = count > 0 ? survey.lastVertex.z : 0.0;
     figures.finalDiameter = helixDiameter(p, lastAngle);
@@ -158,19 +147,32 @@ std::array<ViewPicture, kPreviewViewCount> placeInViews(const HelixParameters& p
     const auto toPixels = [&](const Point3& point, std::size_t view) {
         return fits[view].toPixels(projectPoint(point, static_cast<PreviewView>(view), request.angles));
     };
-    std::array<PolylineSimplifier, kPreviewViewCount> helix = {PolylineSimplifier(request.tolerance),
-        PolylineSimplifier(request.tolerance), PolylineSimplifier(request.tolerance)};
+    // Only the turns and the vertices each view can show (sampleHelix()).
+    const std::array<double, kPreviewViewCount> riseWeights
+        = {0.0, 1.0, std::cos(request.angles.elevationDegrees * kRadiansPerDegree)};
+    std::array<std::vector<Segment>, kPreviewViewCount> helix;
     const std::size_t count = g.vertexCount();
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        for (std::size_t view = 0; view < kPreviewViewCount; ++view)
-            helix[view].add(toPixels(vertex, view));
-    });
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        const ViewFit& fit = fits[view];
+        const ViewSampling sampling{
+            [&fit](double length) { return fit.toPixelLength(length); }, riseWeights[view], request.tolerance};
+        for (const std::vector<std::size_t>& polyline : sampleHelix(p, count, sampling)) {
+            Point2 from{};
+            for (std::size_t index = 0; index < polyline.size(); ++index) {
+                const Point2 to
+                    = toPixels(helixVertex(p, static_cast<std::int32_t>(polyline[index] * kVertexStepDegrees)), view);
+                if (index > 0)
+                    helix[view].push_back({from, to});
+                from = to;
+            }
+        }
+    }
 
     std::array<ViewPicture, kPreviewViewCount> views;
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
         ViewPicture& out = views[view];
         out.fit = fits[view];
-        out.helix = helix[view].segments();
+        out.helix = std::move(helix[view]);
         if (count == 1) {
             // A single vertex is a dot.
             const Point2 dot = toPixels(survey.lastVertex, view);

@@ -29,14 +29,20 @@ ViewFit::ViewFit(Point2 centre, double halfWidth, double halfHeight, const Pixel
 {
     const double roomAcross = std::max(rect.width - 2 * margin, 1.0) / 2;
     const double roomUp = std::max(rect.height - 2 * margin, 1.0) / 2;
+    const double larger = std::max(halfWidth, halfHeight);
+    if (!(larger > 0) || !std::isfinite(larger))
+        return;
+    // The halves brought near 1 first, so that the scale of a tiny drawing is a double.
+    exponent_ = -std::ilogb(larger);
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    const double scaleAcross = halfWidth > 0 ? roomAcross / halfWidth : kNone;
-    const double scaleUp = halfHeight > 0 ? roomUp / halfHeight : kNone;
+    const double scaleAcross = halfWidth > 0 ? roomAcross / std::ldexp(halfWidth, exponent_) : kNone;
+    const double scaleUp = halfHeight > 0 ? roomUp / std::ldexp(halfHeight, exponent_) : kNone;
     scale_ = std::min(scaleAcross, scaleUp);
-    if (scale_ == kNone)
-        scale_ = 1.0;
-    // A drawing smaller than the smallest normal double would need an infinite scale.
-    scale_ = std::min(scale_, std::numeric_limits<double>::max());
+}
+
+double ViewFit::scale() const
+{
+    return std::min(std::ldexp(scale_, exponent_), std::numeric_limits<double>::max());
 }
 
 PolylineSimplifier::PolylineSimplifier(double tolerance)

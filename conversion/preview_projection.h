@@ -2,6 +2,7 @@
 
 #include "conversion/helix_geometry.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
@@ -54,14 +55,21 @@ public:
 
     Point2 toPixels(Point2 point) const
     {
-        return {pixelCentre_.x + (point.x - centre_.x) * scale_, pixelCentre_.y - (point.y - centre_.y) * scale_};
+        return {
+            pixelCentre_.x + toPixelLength(point.x - centre_.x), pixelCentre_.y - toPixelLength(point.y - centre_.y)};
     }
-    double scale() const { return scale_; } // pixels per unit of the drawing
+    // Pixels for a length of the drawing, whatever the drawing's size: the scale is kept
+    // as a power of two apart, as a drawing far smaller than a pixel needs one beyond any
+    // double.
+    double toPixelLength(double length) const { return std::ldexp(length, exponent_) * scale_; }
+    // Pixels per unit of the drawing, at most the largest double.
+    double scale() const;
 
 private:
     Point2 centre_;
     Point2 pixelCentre_;
-    double scale_ = 1.0;
+    double scale_ = 1.0; // times 2^exponent_
+    int exponent_ = 0;
 };
 
 struct Segment {

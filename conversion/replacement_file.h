@@ -3,7 +3,9 @@
 #include "conversion/byte_sink.h"
 #include "conversion/file_error.h"
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace quelix {
@@ -31,5 +33,17 @@ public:
 
 // This platform's replacement file for `targetPath` (UTF-8 on every platform).
 std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath);
+
+// Commits each of `files` as its own commit() would, for many drawings at once: where the
+// platform allows, their bytes are made durable together rather than with one wait for
+// the disk a file, and each folder is synced once. Still no target is replaced before its
+// new bytes are durable; a file that fails keeps its target as it was, with its reason in
+// error(), and the others go on. Files that are not open (never opened, failed, already
+// committed) are left as they are.
+void commitTogether(std::span<ReplacementFile* const> files);
+
+// How many open replacement files may wait to be committed together: each holds some of
+// the handles the process may have.
+std::size_t filesCommittedTogether();
 
 } // namespace quelix

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -143,8 +144,12 @@ RenderedPreview renderPreview(const Job& job)
     return rendered;
 }
 
+// A figure, or words saying it is too large when it overflows a double (the length of a
+// coil of diameter 1e308): "inf" would mean nothing to a user.
 QString number(double value)
 {
+    if (!std::isfinite(value))
+        return QStringLiteral("大きすぎて表示できません");
     return QString::number(value, 'g', 10);
 }
 

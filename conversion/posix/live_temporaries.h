@@ -13,8 +13,8 @@ inline constexpr std::size_t kLongestName = 255;
 struct LiveTemporary;
 
 // Claims a slot for a temporary file `name` in `directory`, before the file is made, so
-// that no signal can come between; null when all are taken, and the file is then left to
-// the ordinary cleanup alone.
+// that no signal can come between; the table grows with the files open at once. Null only
+// when no memory is left for more, and the file is then left to the ordinary cleanup alone.
 LiveTemporary* recordTemporary(int directory, const std::string& name);
 
 // Empties the slot once its file is gone or renamed, and sets `slot` to null.

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace quelix {
@@ -25,21 +26,43 @@ struct LiveTemporary {
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these flags");
 
 namespace {
-std::array<LiveTemporary, 8> liveTemporaries;
+// The slots, in chunks chained as more files are open at once (a batch keeps a group of
+// them waiting to be committed together). A chunk, once chained, stays for the life of
+// the process, so that the handler may walk the chain at any moment.
+struct LiveTemporaryChunk {
+    std::array<LiveTemporary, 64> slots;
+    std::atomic<LiveTemporaryChunk*> next{nullptr};
+};
+static_assert(std::atomic<LiveTemporaryChunk*>::is_always_lock_free, "the signal handler follows the chain");
+LiveTemporaryChunk liveTemporaries;
 } // namespace
 
 LiveTemporary* recordTemporary(int directory, const std::string& name)
 {
-    for (LiveTemporary& slot : liveTemporaries) {
-        bool expected = false;
-        if (slot.taken.compare_exchange_strong(expected, true)) {
-            slot.directory = directory;
-            const std::size_t length = std::min(name.size(), kLongestName);
-            std::memcpy(slot.name.data(), name.data(), length);
-            slot.name[length] = '\0';
-            slot.live.store(true);
-            return &slot;
+    for (LiveTemporaryChunk* chunk = &liveTemporaries; chunk != nullptr;) {
+        for (LiveTemporary& slot : chunk->slots) {
+            bool expected = false;
+            if (slot.taken.compare_exchange_strong(expected, true)) {
+                slot.directory = directory;
+                const std::size_t length = std::min(name.size(), kLongestName);
+                std::memcpy(slot.name.data(), name.data(), length);
+                slot.name[length] = '\0';
+                slot.live.store(true);
+                return &slot;
+            }
         }
+        LiveTemporaryChunk* next = chunk->next.load();
+        if (next == nullptr) {
+            auto* added = new (std::nothrow) LiveTemporaryChunk;
+            if (added == nullptr)
+                return nullptr;
+            // Another thread may have chained one first; then that one is used.
+            if (chunk->next.compare_exchange_strong(next, added))
+                next = added;
+            else
+                delete added;
+        }
+        chunk = next;
     }
     return nullptr;
 }
@@ -60,9 +83,12 @@ namespace {
 extern "C" void removeTemporariesAndEnd(int signalNumber)
 {
     // Only async-signal-safe calls from here on.
-    for (const posix::LiveTemporary& slot : posix::liveTemporaries) {
-        if (slot.live.load())
-            static_cast<void>(::unlinkat(slot.directory, slot.name.data(), 0));
+    for (const posix::LiveTemporaryChunk* chunk = &posix::liveTemporaries; chunk != nullptr;
+         chunk = chunk->next.load()) {
+        for (const posix::LiveTemporary& slot : chunk->slots) {
+            if (slot.live.load())
+                static_cast<void>(::unlinkat(slot.directory, slot.name.data(), 0));
+        }
     }
     // The signal is blocked while its handler runs; it ends the process on return.
     static_cast<void>(std::signal(signalNumber, SIG_DFL));

@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelix {
 namespace {
@@ -157,6 +161,20 @@ std::string temporaryName(const std::string& name, std::size_t nameMax, int atte
     return temporary;
 }
 
+// How much is written before it is sent on to the disk.
+constexpr off_t kWritebackBytes = off_t{8} * 1024 * 1024;
+
+// Makes a rename in `folder` durable. The rename is done by then; a folder that cannot be
+// synced loses nothing.
+void syncFolder(int folder)
+{
+    const int folderForSync = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderForSync >= 0) {
+        static_cast<void>(::fsync(folderForSync));
+        ::close(folderForSync);
+    }
+}
+
 class PosixReplacementFile final : public ReplacementFile {
 public:
     explicit PosixReplacementFile(std::string targetPath)
@@ -174,6 +192,15 @@ public:
     FileError error() const override { return error_; }
     const std::string& refusedLink() const override { return refusedLink_; }
 
+    // The steps of commit(), which commitTogether() takes for many files at once.
+    bool isOpen() const { return fd_ >= 0; }
+    void startWriteback(off_t from);
+    bool giveFinalMode();
+    bool makeDurable(); // gives the final mode first
+    bool putInPlace();
+    int folder() const { return folder_; }
+    int descriptor() const { return fd_; }
+
 private:
     bool fail(int errorNumber);
     bool failWith(FileError error);
@@ -188,6 +215,8 @@ private:
     std::string temporary_; // the temporary file's name in that folder, while it exists
     posix::LiveTemporary* live_ = nullptr;
     int fd_ = -1;
+    off_t written_ = 0; // bytes written so far
+    off_t writebackStarted_ = 0; // the bytes before this are on their way to the disk
     mode_t finalMode_ = 0; // what the file gets just before it takes the target's place
     bool modeKept_ = false; // the mode is that of the file it replaces
     FileError error_ = FileError::None;
@@ -327,11 +356,28 @@ bool PosixReplacementFile::write(std::string_view bytes)
             return fail(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_ += written;
     }
+    // A large drawing goes to the disk while the rest of it is made, so that the fsync
+    // on commit has only its end left to wait for.
+    if (written_ - writebackStarted_ >= kWritebackBytes)
+        startWriteback(writebackStarted_);
     return true;
 }
 
-bool PosixReplacementFile::commit()
+void PosixReplacementFile::startWriteback(off_t from)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a hint: the fsync that follows is what makes the bytes durable.
+    if (fd_ >= 0 && written_ > from)
+        static_cast<void>(::sync_file_range(fd_, from, written_ - from, SYNC_FILE_RANGE_WRITE));
+#else
+    static_cast<void>(from);
+#endif
+    writebackStarted_ = written_;
+}
+
+bool PosixReplacementFile::giveFinalMode()
 {
     if (fd_ < 0)
         return false;
@@ -339,8 +385,22 @@ bool PosixReplacementFile::commit()
     // that keeps no modes (FAT) refuses the change and has none to give.
     if (::fchmod(fd_, finalMode_) != 0 && modeKept_)
         return fail(errno);
+    return true;
+}
+
+bool PosixReplacementFile::makeDurable()
+{
+    if (!giveFinalMode())
+        return false;
     if (::fsync(fd_) != 0)
         return fail(errno);
+    return true;
+}
+
+bool PosixReplacementFile::putInPlace()
+{
+    if (fd_ < 0)
+        return false;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -349,12 +409,14 @@ bool PosixReplacementFile::commit()
         return fail(errno);
     temporary_.clear();
     posix::forgetTemporary(live_);
-    // The rename is done; a folder that cannot be synced loses nothing.
-    const int folderForSync = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderForSync >= 0) {
-        static_cast<void>(::fsync(folderForSync));
-        ::close(folderForSync);
-    }
+    return true;
+}
+
+bool PosixReplacementFile::commit()
+{
+    if (!makeDurable() || !putInPlace())
+        return false;
+    syncFolder(folder_);
     return true;
 }
 
@@ -377,4 +439,78 @@ std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
 {
     return std::make_unique<PosixReplacementFile>(std::move(targetPath));
 }
+
+// Makes the bytes of `files` durable: one sync of their file system, when that succeeds,
+// makes them all so with one wait for the disk; when it fails, for this group or for any
+// file of that file system, each file is synced to learn which failed.
+void makeDurableTogether(const std::vector<PosixReplacementFile*>& files)
+{
+    bool synced = false;
+#ifdef __linux__
+    // syncfs reports a failure to write back any file of the file system since the handle
+    // it is given was opened (Linux 5.8 and later): it is given the handle of the first file
+    // of the group there, opened before any file after it was written.
+    synced = !files.empty();
+    std::vector<dev_t> devices;
+    for (PosixReplacementFile* file : files) {
+        struct stat status { };
+        if (!synced || ::fstat(file->descriptor(), &status) != 0) {
+            synced = false;
+            break;
+        }
+        if (std::find(devices.begin(), devices.end(), status.st_dev) != devices.end())
+            continue;
+        devices.push_back(status.st_dev);
+        synced = ::syncfs(file->descriptor()) == 0;
+    }
+#endif
+    if (synced)
+        return;
+    for (PosixReplacementFile* file : files)
+        static_cast<void>(file->makeDurable());
+}
+
+void commitTogether(std::span<ReplacementFile* const> files)
+{
+    std::vector<PosixReplacementFile*> ours;
+    for (ReplacementFile* file : files) {
+        auto* posix = dynamic_cast<PosixReplacementFile*>(file);
+        if (posix == nullptr)
+            static_cast<void>(file->commit());
+        else if (posix->isOpen() && posix->giveFinalMode()) {
+            posix->startWriteback(0);
+            ours.push_back(posix);
+        }
+    }
+    makeDurableTogether(ours);
+    // Only bytes that are durable take a target's place.
+    std::vector<std::pair<dev_t, ino_t>> foldersSynced;
+    for (PosixReplacementFile* file : ours) {
+        if (!file->putInPlace())
+            continue;
+        struct stat folder { };
+        if (::fstat(file->folder(), &folder) == 0) {
+            const std::pair identity{folder.st_dev, folder.st_ino};
+            if (std::find(foldersSynced.begin(), foldersSynced.end(), identity) != foldersSynced.end())
+                continue;
+            foldersSynced.push_back(identity);
+        }
+        syncFolder(file->folder());
+    }
+}
+
+std::size_t filesCommittedTogether()
+{
+    // Each waiting file holds two descriptors (the file and its folder); leave the rest of
+    // the process room for its own.
+    constexpr std::size_t kMost = 1024;
+    constexpr rlim_t kKeptFree = 64;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMost;
+    if (limit.rlim_cur <= kKeptFree + 2)
+        return 1;
+    return std::min<std::size_t>(kMost, static_cast<std::size_t>((limit.rlim_cur - kKeptFree) / 2));
+}
+
 } // namespace quelix

@@ -288,4 +288,19 @@ std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
     return std::make_unique<WindowsReplacementFile>(std::move(targetPath));
 }
 
+void commitTogether(std::span<ReplacementFile* const> files)
+{
+    // Windows makes a file durable only through its own handle (FlushFileBuffers), and a
+    // whole volume only for an administrator: each file is flushed and moved in turn.
+    for (ReplacementFile* file : files)
+        static_cast<void>(file->commit());
+}
+
+std::size_t filesCommittedTogether()
+{
+    // Handles are no scarce resource here; the group only sets how often the batch stops
+    // to commit.
+    return 256;
+}
+
 } // namespace quelix

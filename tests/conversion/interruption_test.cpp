@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quelix {
 namespace {
@@ -105,6 +107,48 @@ TEST(Interruption, ASignalRemovesTheTemporaryFileAndEndsTheProcess)
         EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"helix.dxf"});
         EXPECT_EQ(test::readFile(dir.path() / "helix.dxf"), "an older drawing");
     }
+}
+
+// A child that keeps `count` drawings open at once, each half written, as a batch keeps a
+// group waiting to be committed together; tells through `ready` once all exist.
+[[noreturn]] void keepManyDrawingsOpenAndWait(const fs::path& folder, int count, int ready)
+{
+    startLikeFromATerminal();
+    removeTemporariesWhenInterrupted();
+    std::vector<std::unique_ptr<ReplacementFile>> files;
+    for (int index = 0; index < count; ++index) {
+        files.push_back(makeReplacementFile((folder / ("spring_" + std::to_string(index) + ".dxf")).string()));
+        if (!files.back()->open() || !files.back()->write("  0\r\nSECTION\r\n"))
+            ::_exit(2);
+    }
+    const char byte = 'r';
+    if (::write(ready, &byte, 1) != 1)
+        ::_exit(3);
+    for (;;)
+        ::pause();
+}
+
+TEST(Interruption, ASignalRemovesEveryTemporaryOfAGroupWaitingToBeCommitted)
+{
+    constexpr int kOpenAtOnce = 300;
+    const test::TempDir dir;
+    test::writeFile(dir.path() / "spring_7.dxf", "an older drawing");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        keepManyDrawingsOpenAndWait(dir.path(), kOpenAtOnce, ready[1]);
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(namesIn(dir.path()).size(), kOpenAtOnce + 1);
+
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(endingSignal(child), SIGTERM);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"spring_7.dxf"});
+    EXPECT_EQ(test::readFile(dir.path() / "spring_7.dxf"), "an older drawing");
 }
 
 TEST(Interruption, ASignalIgnoredFromTheStartStaysIgnored)

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quelix {
@@ -119,7 +123,8 @@ TEST_F(PreviewOfTheFile, ShowsTheNumbersOfTheWrittenFile)
             length += std::hypot(vertices[i].x - vertices[i - 1].x, vertices[i].y - vertices[i - 1].y,
                 vertices[i].z - vertices[i - 1].z);
         }
-        EXPECT_DOUBLE_EQ(figures.length, length);
+        // Summed from the radii and heights, not from each segment: the same to the digits shown.
+        EXPECT_NEAR(figures.length, length, 1e-12 * length);
         if (vertices.size() > 1) {
             // The rise per turn at the end, from the last step of the file's own heights.
             const double step = 5.0 / 360;
@@ -233,6 +238,140 @@ TEST(Preview, ADrawingTooSmallForAnyScaleStaysOnThePicture)
                 EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
         }
     }
+}
+
+// Segments in pixels, found by where they lie: a grid of cells, each listing the segments
+// that pass near it.
+class SegmentIndex {
+public:
+    SegmentIndex(std::vector<Segment> segments, double reach)
+        : segments_(std::move(segments))
+        , cell_(std::max(reach, 0.5))
+    {
+        for (std::size_t index = 0; index < segments_.size(); ++index) {
+            const Segment& s = segments_[index];
+            const auto [x0, x1] = std::minmax(s.from.x, s.to.x);
+            const auto [y0, y1] = std::minmax(s.from.y, s.to.y);
+            for (long cx = key(x0 - reach); cx <= key(x1 + reach); ++cx) {
+                for (long cy = key(y0 - reach); cy <= key(y1 + reach); ++cy)
+                    cells_[pack(cx, cy)].push_back(index);
+            }
+        }
+    }
+    // The distance from `point` to the nearest segment, or infinity beyond the reach.
+    double nearest(Point2 point) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        const auto found = cells_.find(pack(key(point.x), key(point.y)));
+        if (found == cells_.end())
+            return best;
+        for (const std::size_t index : found->second)
+            best = std::min(best, toSegment(point, segments_[index]));
+        return best;
+    }
+    const std::vector<Segment>& segments() const { return segments_; }
+
+private:
+    long key(double value) const { return std::lround(std::floor(value / cell_)); }
+    static std::uint64_t pack(long x, long y)
+    {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
+    }
+    static double toSegment(Point2 p, const Segment& s)
+    {
+        const double dx = s.to.x - s.from.x;
+        const double dy = s.to.y - s.from.y;
+        const double squared = dx * dx + dy * dy;
+        const double along
+            = squared > 0 ? std::clamp(((p.x - s.from.x) * dx + (p.y - s.from.y) * dy) / squared, 0.0, 1.0) : 0.0;
+        return distance(p, {s.from.x + along * dx, s.from.y + along * dy});
+    }
+    std::vector<Segment> segments_;
+    double cell_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// The largest distance from the ends, the middle and the quarters of `from`'s segments to
+// the nearest of `to`'s.
+double farthestSegmentPoint(const std::vector<Segment>& from, const SegmentIndex& to)
+{
+    double farthest = 0;
+    for (const Segment& s : from) {
+        for (const double along : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            farthest = std::max(
+                farthest, to.nearest({s.from.x + along * (s.to.x - s.from.x), s.from.y + along * (s.to.y - s.from.y)}));
+        }
+    }
+    return farthest;
+}
+
+// Every vertex projected into a view and joined: the picture the preview stands for.
+std::vector<Segment> exactProjection(const PreviewPicture& picture, PreviewView view, const ViewAngles& angles)
+{
+    const ViewFit& fit = picture.views[static_cast<std::size_t>(view)].fit;
+    std::vector<Segment> segments;
+    Point2 previous{};
+    for (std::size_t k = 0; k < picture.figures.vertexCount; ++k) {
+        const Point3 vertex = helixVertex(picture.parameters, static_cast<std::int32_t>(k * kVertexStepDegrees));
+        const Point2 pixel = fit.toPixels(projectPoint(vertex, view, angles));
+        if (k > 0)
+            segments.push_back({previous, pixel});
+        previous = pixel;
+    }
+    return segments;
+}
+
+TEST(Preview, DrawsEachViewWithinAQuarterPixelOfTheExactProjection)
+{
+    struct Case {
+        std::string name;
+        ConvertRequest fields;
+        double side; // of each view's square, in pixels
+        ViewAngles angles;
+    };
+    const Case cases[] = {
+        {"the largest coil", fields("10", "2", "10000", "0.5", "0.01"), 300, {-35, 25}},
+        {"many turns of one diameter, fractional", fields("10", "2", "1000.3"), 300, {120, -60}},
+        {"a coil that shrinks through its axis and falls back", fields("40", "5", "300", "-0.3", "-0.02"), 400,
+            {10, 80}},
+        {"a few large turns", fields("10", "2", "3.7", "1", "0.1"), 800, {-35, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewRequest request = requestFor(c.fields);
+        request.rects
+            = {PixelRect{0, 0, c.side, c.side}, PixelRect{0, 0, c.side, c.side}, PixelRect{0, 0, c.side, c.side}};
+        request.angles = c.angles;
+        const PreviewPicture picture = drawPreview(request);
+        ASSERT_EQ(picture.refusal, "");
+        for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+            SCOPED_TRACE(view);
+            const std::vector<Segment>& drawn = picture.views[view].helix;
+            const std::vector<Segment> exact = exactProjection(picture, static_cast<PreviewView>(view), c.angles);
+            EXPECT_LE(farthestSegmentPoint(exact, SegmentIndex(drawn, kTolerance)), kTolerance);
+            EXPECT_LE(farthestSegmentPoint(drawn, SegmentIndex(exact, kTolerance)), kTolerance);
+        }
+    }
+}
+
+TEST(Preview, ADrawingOfTheSmallestNormalSizesLooksAsAtAnyOtherSize)
+{
+    // Coordinates of about 1e-307 need about 1e309 pixels per unit, beyond a double; the
+    // picture is still that of the same coil at a size of 1.
+    const PreviewPicture tiny = drawPreview(requestFor(fields("1e-307", "1e-307", "3")));
+    const PreviewPicture usual = drawPreview(requestFor(fields("1", "1", "3")));
+    ASSERT_EQ(tiny.refusal, "");
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        SCOPED_TRACE(view);
+        const std::vector<Point2> drawn = endpoints(tiny.views[view].helix);
+        const std::vector<Point2> expected = endpoints(usual.views[view].helix);
+        ASSERT_EQ(drawn.size(), expected.size());
+        ASSERT_FALSE(drawn.empty());
+        for (std::size_t point = 0; point < drawn.size(); ++point)
+            EXPECT_LE(distance(drawn[point], expected[point]), 1e-6);
+        EXPECT_LE(farthestFromNearest(tiny.views[view].baseCircle, usual.views[view].baseCircle), 1e-6);
+    }
+    EXPECT_NEAR(tiny.figures.length, usual.figures.length * 1e-307, 1e-12 * usual.figures.length * 1e-307);
 }
 
 TEST(Preview, ASimplifiedPolylineStaysWithinItsToleranceAndDropsRepeats)

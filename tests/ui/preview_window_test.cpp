@@ -116,6 +116,7 @@ private slots:
     void typingUpdatesThePreviewOncePerPause();
     void aRefusalIsShownInPlaceOfThePicture_data();
     void aRefusalIsShownInPlaceOfThePicture();
+    void aFigureTooLargeForADoubleSaysSo();
     void theTopViewShowsTheHelixAroundACentredCircle();
     void theFrontViewShowsTheHelixAlongTheAxis();
     void theWindingDirectionMirrorsTheTopView();
@@ -291,6 +292,18 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
     QVERIFY(!refusal->isVisible());
     QVERIFY(control(preview, "TopView")->isVisible());
     QCOMPARE(figure("VertexCount"), QStringLiteral("73"));
+}
+
+void PreviewWindowTest::aFigureTooLargeForADoubleSaysSo()
+{
+    PreviewWindow* preview = openPreview();
+    QVERIFY(preview != nullptr);
+    // The file holds coordinates of 5e307; the length of its polyline is beyond a double.
+    type("Text1", "1e308");
+    QVERIFY(settle(preview));
+    QVERIFY(control(preview, "TopView")->isVisible());
+    QCOMPARE(figure("FinalDiameter"), QStringLiteral("1e+308"));
+    QCOMPARE(figure("HelixLength"), QStringLiteral("大きすぎて表示できません"));
 }
 
 void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
