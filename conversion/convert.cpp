@@ -48,6 +48,8 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
     if (!reading.accepted())
         return refuse(reading.refusal);
     const HelixParameters& parameters = reading.parameters;
+    for (const std::string& warning : reading.warnings)
+        tell(Message::Kind::Warning, warning);
     // The missing name has been told already; there is nothing to add.
     if (destination == nullptr && result.outputPath.empty())
         return result;
@@ -68,7 +70,10 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
         return refuse(std::string(copied == TemplateCopyResult::ReadFailed ? messages::kTemplateUnreadable
                                                                            : messages::kTemplateWithoutEntities));
     }
-    writeHelixDrawing(out, kLayerName, parameters);
+    if (reading.spring)
+        writeSpringDrawing(out, kLayerName, *reading.spring);
+    else
+        writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {
         if (file)
             file->discard();

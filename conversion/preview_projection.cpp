@@ -2,6 +2,8 @@
 
 #include "conversion/messages.h"
 #include "conversion/request_check.h"
+#include "conversion/spring_geometry.h"
+#include "conversion/wire_outline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,11 +62,56 @@ struct Extent {
     }
 };
 
-template <typename Visit> void forEachVertex(const HelixParameters& parameters, std::size_t count, Visit visit)
-{
-    for (std::size_t k = 0; k < count; ++k)
-        visit(helixVertex(parameters, static_cast<std::int32_t>(k) * kVertexStepDegrees));
-}
+// The polyline an accepted reading draws, as the file has it: the helix, or the spring's
+// centre line.
+class DrawnLine {
+public:
+    explicit DrawnLine(const ParameterReading& reading)
+        : parameters_(reading.parameters)
+    {
+        if (reading.spring) {
+            spring_.emplace(*reading.spring);
+            geometry_ = springDrawingGeometry(*reading.spring);
+            count_ = spring_->vertexCount();
+        } else {
+            geometry_ = helixGeometry(parameters_);
+            count_ = geometry_.vertexCount();
+        }
+    }
+    const HelixGeometry& geometry() const { return geometry_; }
+    std::size_t count() const { return count_; }
+    Point3 vertex(std::size_t index) const
+    {
+        return spring_ ? spring_->vertex(index)
+                       : helixVertex(parameters_, static_cast<std::int32_t>(index) * kVertexStepDegrees);
+    }
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (std::size_t index = 0; index < count_; ++index)
+            visit(vertex(index));
+    }
+    // The diameter and the rise per turn at the last vertex.
+    double finalDiameter() const
+    {
+        if (spring_)
+            return spring_->diameterAt(spring_->totalTurns());
+        const double lastAngle = count_ > 0 ? geometry_.lastAngle : 0;
+        return parameters_.diameter + ((parameters_.diameterIncrement * lastAngle) / 360);
+    }
+    double finalPitch() const
+    {
+        if (spring_)
+            return spring_->pitchAt(spring_->totalTurns());
+        const double lastAngle = count_ > 0 ? geometry_.lastAngle : 0;
+        return parameters_.pitch + 2 * parameters_.pitchIncrement * (lastAngle / 360);
+    }
+
+private:
+    HelixParameters parameters_;
+    std::optional<SpringCentreLine> spring_;
+    HelixGeometry geometry_;
+    std::size_t count_ = 0;
+};
 
 } // namespace
 
@@ -145,6 +192,25 @@ void PolylineSimplifier::add(Point2 pixel)
     last_ = cell;
 }
 
+HelixFigures helixFigures(const ParameterReading& reading)
+{
+    const DrawnLine line(reading);
+    HelixFigures figures;
+    figures.vertexCount = line.count();
+    bool first = true;
+    Point3 previous;
+    line.forEach([&](const Point3& vertex) {
+        if (!first)
+            figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
+        first = false;
+        previous = vertex;
+    });
+    figures.totalHeight = figures.vertexCount > 0 ? previous.z : 0.0;
+    figures.finalDiameter = line.finalDiameter();
+    figures.finalPitch = line.finalPitch();
+    return figures;
+}
+
 PreviewPicture drawPreview(const PreviewRequest& request)
 {
     PreviewPicture picture;
@@ -153,11 +219,15 @@ PreviewPicture drawPreview(const PreviewRequest& request)
         picture.refusal = reading.refusal;
         return picture;
     }
-    const HelixParameters& p = reading.parameters;
-    const HelixGeometry g = helixGeometry(p);
-    picture.parameters = p;
+    const DrawnLine drawn(reading);
+    const HelixGeometry& g = drawn.geometry();
+    picture.parameters = reading.parameters;
     picture.geometry = g;
-    const std::size_t count = g.vertexCount();
+    picture.spring = reading.spring;
+    picture.warnings = reading.warnings;
+    if (reading.spring)
+        picture.springFigures = springFigures(*reading.spring);
+    const std::size_t count = drawn.count();
 
     const auto tooLarge = [&picture] {
         picture = {};
@@ -192,7 +262,7 @@ PreviewPicture drawPreview(const PreviewRequest& request)
     bool first = true;
     Point3 previous;
     HelixFigures& figures = picture.figures;
-    forEachVertex(p, count, [&](const Point3& vertex) {
+    drawn.forEach([&](const Point3& vertex) {
         finite = finite && isFinite(vertex);
         extent.add(vertex);
         if (!first)
@@ -203,10 +273,22 @@ PreviewPicture drawPreview(const PreviewRequest& request)
     if (!finite)
         return tooLarge();
     figures.vertexCount = count;
-    const double lastAngle = count > 0 ? g.lastAngle : 0;
     figures.totalHeight = count > 0 ? previous.z : 0.0;
-    figures.finalDiameter = p.diameter + ((p.diameterIncrement * lastAngle) / 360);
-    figures.finalPitch = p.pitch + 2 * p.pitchIncrement * (lastAngle / 360);
+    figures.finalDiameter = drawn.finalDiameter();
+    figures.finalPitch = drawn.finalPitch();
+
+    // A spring's wire in the front view, between its seats.
+    WireOutline outline;
+    if (reading.spring) {
+        std::vector<Point2> front;
+        front.reserve(count);
+        drawn.forEach([&](const Point3& vertex) { front.push_back(projectPoint(vertex, PreviewView::Front)); });
+        outline = wireOutline(front, reading.spring->wireDiameter, 0.0, g.axisTop);
+        for (const auto* side : {&outline.left, &outline.right}) {
+            for (const Point2& point : *side)
+                extent.add({point.x, 0, point.y});
+        }
+    }
 
     // Each view centred on the axis.
     const double midZ = midpoint(extent.minZ, extent.maxZ);
@@ -226,10 +308,18 @@ PreviewPicture drawPreview(const PreviewRequest& request)
     const auto toPixels = [&](const Point3& point, std::size_t view) {
         return fits[view].toPixels(projectPoint(point, static_cast<PreviewView>(view), request.angles));
     };
-    forEachVertex(p, count, [&](const Point3& vertex) {
+    drawn.forEach([&](const Point3& vertex) {
         for (std::size_t view = 0; view < kPreviewViewCount; ++view)
             helix[view].add(toPixels(vertex, view));
     });
+    const auto front = static_cast<std::size_t>(PreviewView::Front);
+    PolylineSimplifier wire(request.tolerance);
+    for (const auto* side : {&outline.left, &outline.right}) {
+        wire.breakLine();
+        for (const Point2& point : *side)
+            wire.add(fits[front].toPixels(point));
+    }
+    picture.views[front].wireOutline = wire.segments();
 
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
         ViewPicture& out = picture.views[view];
