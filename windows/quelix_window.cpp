@@ -10,6 +10,9 @@
 namespace quelix::windows {
 namespace {
 
+using win32::narrow;
+using win32::widen;
+
 // The form's size and its controls, in twips as it was drawn; a control's place on the
 // screen is its twips × DPI / 1440.
 constexpr int kClientWidthTwips = 6135;

@@ -2,9 +2,9 @@
 
 #include "conversion/replacement_file.h"
 
-namespace quelix::windows {
+namespace quelix::win32 {
 
 // The reason of a refusal for a Windows error code (GetLastError).
 FileError fileErrorFor(unsigned long code);
 
-} // namespace quelix::windows
+} // namespace quelix::win32

@@ -20,6 +20,7 @@ namespace quelix {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace quelix::win32;
 using namespace quelix::windows;
 using namespace std::chrono_literals;
 
