@@ -93,7 +93,9 @@ std::string_view endTypeCaption(EndType type)
 
 bool SpringFields::asked() const
 {
-    return !endType.empty() || !wire.empty() || !freeLength.empty() || !outerDiameter.empty();
+    const auto given = [](const std::string& text) { return !trimBlanks(text).empty(); };
+    return given(endType) || given(wire) || given(freeLength) || given(outerDiameter) || given(material)
+        || given(shearModulus);
 }
 
 double totalCoils(EndType type, double activeCoils, double deadCoils)

@@ -35,8 +35,9 @@ struct SpringFields {
     std::string material; // a name of the materials table; empty: kDefaultSpringMaterial
     std::string shearModulus; // G in N/mm², overriding the material's; empty: the material's
 
-    // True when any input asks for a spring: an end type, a wire, a free length or an
-    // outer diameter.
+    // True when any input asks for a spring: an end type, a wire, a free length, an outer
+    // diameter, a material or a shear modulus. (The dead coils and the transition have
+    // defaults, so they ask for nothing.)
     bool asked() const;
 };
 
