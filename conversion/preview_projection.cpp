@@ -314,11 +314,17 @@ PreviewPicture drawPreview(const PreviewRequest& request)
     });
     const auto front = static_cast<std::size_t>(PreviewView::Front);
     PolylineSimplifier wire(request.tolerance);
-    for (const auto* side : {&outline.left, &outline.right}) {
+    const auto addSide = [&](const std::vector<Point2>& side, const std::vector<bool>& inside) {
         wire.breakLine();
-        for (const Point2& point : *side)
-            wire.add(fits[front].toPixels(point));
-    }
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            if (inside[i])
+                wire.breakLine();
+            else
+                wire.add(fits[front].toPixels(side[i]));
+        }
+    };
+    addSide(outline.left, outline.leftInside);
+    addSide(outline.right, outline.rightInside);
     picture.views[front].wireOutline = wire.segments();
 
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {

@@ -153,22 +153,22 @@ double centreLineStart(EndType type, double wire)
     return isGround(type) ? 0.0 : wire / 2;
 }
 
-SpringFigures springFigures(const SpringDesign& s)
+SpringFigures springFigures(const SpringDesign& design)
 {
     SpringFigures f;
-    const double d = s.wireDiameter;
-    f.totalCoils = totalCoils(s.endType, s.activeCoils, s.deadCoils);
-    f.activeCoils = s.activeCoils;
-    f.freeLength = freeLengthFor(s.endType, s.activePitch, d, s.activeCoils, s.deadCoils);
-    f.solidHeight = solidHeight(s.endType, d, s.activeCoils, s.deadCoils);
+    const double d = design.wireDiameter;
+    f.totalCoils = totalCoils(design.endType, design.activeCoils, design.deadCoils);
+    f.activeCoils = design.activeCoils;
+    f.freeLength = freeLengthFor(design.endType, design.activePitch, d, design.activeCoils, design.deadCoils);
+    f.solidHeight = solidHeight(design.endType, d, design.activeCoils, design.deadCoils);
 
-    const double first = activeStart(s);
-    const double d1 = s.meanDiameter + s.diameterIncrement * first;
-    const double d2 = s.meanDiameter + s.diameterIncrement * (first + s.activeCoils);
-    f.conical = s.diameterIncrement != 0;
+    const double first = activeStart(design);
+    const double d1 = design.meanDiameter + design.diameterIncrement * first;
+    const double d2 = design.meanDiameter + design.diameterIncrement * (first + design.activeCoils);
+    f.conical = design.diameterIncrement != 0;
     const double d4 = d * d * d * d;
-    f.springRate = f.conical ? s.shearModulus * d4 / (2 * s.activeCoils * (d1 + d2) * (d1 * d1 + d2 * d2))
-                             : s.shearModulus * d4 / (8 * s.activeCoils * d1 * d1 * d1);
+    f.springRate = f.conical ? design.shearModulus * d4 / (2 * design.activeCoils * (d1 + d2) * (d1 * d1 + d2 * d2))
+                             : design.shearModulus * d4 / (8 * design.activeCoils * d1 * d1 * d1);
     const double largest = std::max(d1, d2);
     f.springIndex = largest / d;
     const double c = f.springIndex;
@@ -176,12 +176,12 @@ SpringFigures springFigures(const SpringDesign& s)
     f.solidLoad = f.springRate * (f.freeLength - f.solidHeight);
     f.solidStress = f.wahlFactor * 8 * f.solidLoad * largest / (std::numbers::pi * d * d * d);
 
-    const double atEnd = s.meanDiameter + s.diameterIncrement * f.totalCoils;
-    f.outerDiameter = std::max(s.meanDiameter, atEnd) + d;
-    f.innerDiameter = std::min(s.meanDiameter, atEnd) - d;
-    f.wireLength = SpringCentreLine(s).length();
+    const double atEnd = design.meanDiameter + design.diameterIncrement * f.totalCoils;
+    f.outerDiameter = std::max(design.meanDiameter, atEnd) + d;
+    f.innerDiameter = std::min(design.meanDiameter, atEnd) - d;
+    f.wireLength = SpringCentreLine(design).length();
     // g/cm³ is a thousandth of a gram per mm³.
-    f.mass = s.density / 1000 * (std::numbers::pi * d * d / 4) * f.wireLength;
+    f.mass = design.density / 1000 * (std::numbers::pi * d * d / 4) * f.wireLength;
     return f;
 }
 

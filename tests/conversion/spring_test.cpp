@@ -257,7 +257,13 @@ TEST(Spring, WireOutlineShowsTouchingCoils)
     };
     EXPECT_NEAR(gapAfter(18), 0, 2e-3); // 90° → 450°
     EXPECT_NEAR(gapAfter(18 + 3 * 72), 4, 2e-2); // 3 turns further, in the active coils
-    // Ground ends sit flat on their seat: no part of the outline goes below it.
+    // Across the front of a coil the outline is seen on both sides; at its side (180°),
+    // where the line bends more tightly than half the wire, the inner curve folds back
+    // through the wire and is marked as inside it.
+    const std::size_t side = 36 + 3 * 72;
+    EXPECT_FALSE(outline.leftInside[18 + 3 * 72] || outline.rightInside[18 + 3 * 72]);
+    EXPECT_NE(outline.leftInside[side], outline.rightInside[side]);
+    // No part of the outline goes below the seat.
     for (const Point2& point : outline.right)
         EXPECT_GE(point.y, 0);
 }
