@@ -5,7 +5,7 @@
 #include "conversion/drawing_figures.h"
 #include "conversion/line_writer.h"
 #include "conversion/messages.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include <CLI/CLI.hpp>
 
@@ -121,17 +121,10 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-// The template's messages name PreData.txt; another template is named as it was given.
-// A spring's warnings start with 注意.
-std::string messageText(const Message& message, const ConvertRequest& request)
+// A warning is told on standard error like a refusal, so it says what it is.
+std::string messageText(const Message& message)
 {
-    // A warning is told on standard error like a refusal, so it says what it is.
-    if (message.kind == Message::Kind::Warning)
-        return "注意: " + message.text;
-    constexpr std::string_view kDefaultName = "PreData.txt";
-    if (request.templatePath != kTemplatePath && std::string_view(message.text).starts_with(kDefaultName))
-        return request.templatePath + message.text.substr(kDefaultName.size());
-    return message.text;
+    return message.kind == Message::Kind::Warning ? "注意: " + message.text : message.text;
 }
 
 class StreamSink final : public ByteSink {
@@ -245,7 +238,7 @@ int runBatch(
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below
-            console.err << prefix << oneLine(messageText(message, row.request)) << std::endl;
+            console.err << prefix << oneLine(messageText(message)) << std::endl;
         };
         if (!row.refusal.empty()) {
             tell({Message::Kind::Refusal, row.refusal});
@@ -397,7 +390,7 @@ int convertToStandardOutput(const ConvertRequest& request, bool figures, const C
     StreamSink sink(console.out);
     const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
         console.out.flush();
-        console.err << oneLine(messageText(message, request)) << std::endl;
+        console.err << oneLine(messageText(message)) << std::endl;
     });
     // The figures keep out of the drawing's way.
     if (result.written && figures)
@@ -410,7 +403,7 @@ int convertToFile(const ConvertRequest& request, bool figures, const Console& co
 {
     const ConvertResult result = convert(request, [&](const Message& message) {
         std::ostream& stream = message.kind == Message::Kind::Completion ? console.out : console.err;
-        stream << oneLine(messageText(message, request)) << std::endl;
+        stream << oneLine(messageText(message)) << std::endl;
     });
     if (result.written)
         console.out << oneLine(result.outputPath) << std::endl;
@@ -431,6 +424,9 @@ int runConvertCommand(int argc, const char* const* argv, const Console& console)
         return *finished;
     if (line.left)
         line.request.direction = WindingDirection::Left;
+    // The messages name another template as it was given.
+    if (line.request.templatePath != kTemplatePath)
+        line.request.templateName = line.request.templatePath;
 
     if (line.batch.empty() && line.request.spring.endType.empty()) {
         // A table may name the end type in its rows; a single run has only --ends.

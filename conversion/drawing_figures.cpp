@@ -1,6 +1,6 @@
 #include "conversion/drawing_figures.h"
 
-#include "conversion/preview_projection.h"
+#include "conversion/preview_picture.h"
 #include "conversion/spring_geometry.h"
 
 #include <cmath>

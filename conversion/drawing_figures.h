@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/convert.h"
-#include "conversion/request_check.h"
+#include "conversion/convert_request.h"
+#include "conversion/parameter_reading.h"
 
 namespace quelix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/replacement_file.h"
+#include "conversion/file_error.h"
 
 namespace quelix::win32 {
 

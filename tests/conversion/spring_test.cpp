@@ -2,8 +2,8 @@
 // its figures against a hand computation, and every refusal and warning of its fields.
 #include "conversion/convert.h"
 #include "conversion/drawing_figures.h"
-#include "conversion/preview_projection.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
+#include "conversion/preview_picture.h"
 #include "conversion/spring_geometry.h"
 #include "conversion/spring_materials.h"
 #include "conversion/wire_outline.h"

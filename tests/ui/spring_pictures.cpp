@@ -3,7 +3,7 @@
 // Not a test and not installed: run it by hand,
 //
 //   build/default/tests/spring_pictures docs
-#include "conversion/preview_projection.h"
+#include "conversion/preview_picture.h"
 #include "conversion/spring_design.h"
 
 #include <QGuiApplication>
