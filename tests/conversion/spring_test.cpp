@@ -242,6 +242,7 @@ TEST(Spring, WireOutlineShowsTouchingCoils)
     request.spring.deadCoils = "2"; // turns 0 to 1.875 all rise d
     const SpringCentreLine line(designOf(request));
     std::vector<Point2> front;
+    front.reserve(line.vertexCount());
     for (std::size_t i = 0; i < line.vertexCount(); ++i)
         front.push_back(projectPoint(line.vertex(i), PreviewView::Front));
     const WireOutline outline = wireOutline(front, 2, 0, line.endHeight() + 1);
@@ -299,6 +300,7 @@ TEST(Spring, FiguresListTheSpringsThenTheHelixs)
 {
     const std::vector<DrawingFigure> figures = drawingFigures(readParameters(springRequest("closed-ground")));
     std::vector<std::string_view> keys;
+    keys.reserve(figures.size());
     for (const DrawingFigure& figure : figures)
         keys.push_back(figure.key);
     const std::vector<std::string_view> expected = {"total_coils", "active_coils", "free_length", "solid_height",
