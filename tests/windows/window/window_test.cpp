@@ -4,6 +4,7 @@
 #include "conversion/windows/utf16.h"
 #include "windows/control_ids.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/support/drawing_comparison.h"
 
