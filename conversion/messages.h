@@ -40,6 +40,8 @@ inline constexpr std::string_view kFreeLengthLeavesNoGap
     = "この自由長では有効部のピッチが線径以下になり、コイルが接触します。自由長を長くしてください。";
 // The drawing was going to a stream (standard output), which stopped taking it.
 inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
+// The memory ran out during a run (ulimit -v, or a machine that has no more to give).
+inline constexpr std::string_view kOutOfMemory = "メモリが足りないため、変換できません。";
 
 // The template's refusals, naming it as `templateName`: "PreData.txtファイルが存在しません"
 // and so on for the default one.
@@ -58,5 +60,8 @@ std::string freeLengthBelowSolidHeight(double solidHeight);
 
 // Names the file and, where there is one, the reason in words a user knows.
 std::string cannotWrite(std::string_view path, FileError error);
+
+// Names the link that was not followed, and the file it stood for.
+std::string untrustedLink(std::string_view link, std::string_view path);
 
 } // namespace quelix::messages

@@ -364,7 +364,7 @@ void QuelixWindow::convertClicked()
     request.direction = ::IsDlgButtonChecked(window_, kRightHandedOptionId) == BST_CHECKED ? WindingDirection::Right
                                                                                            : WindingDirection::Left;
     // The template of the folder the program started in, whatever folder the list shows.
-    request.templatePath = narrow(startDirectory_) + "\\PreData.txt";
+    request.templatePath = narrow(startDirectory_) + "\\" + std::string(kTemplateName);
 
     lastRun_ = convert(request,
         [this](const Message& message) { ::MessageBoxW(window_, widen(message.text).c_str(), kWindowTitle, MB_OK); });
