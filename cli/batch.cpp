@@ -66,6 +66,22 @@ void setCell(ConvertRequest& request, std::string_view column, const std::string
         request.fileName = cell;
     else if (column == "directory" && !cell.empty())
         request.directory = cell;
+    else if (column == "ends")
+        request.spring.endType = cell;
+    else if (column == "wire")
+        request.spring.wire = cell;
+    else if (column == "free-length")
+        request.spring.freeLength = cell;
+    else if (column == "outer-diameter")
+        request.spring.outerDiameter = cell;
+    else if (column == "dead-coils" && !trimBlanks(cell).empty())
+        request.spring.deadCoils = cell;
+    else if (column == "transition" && !trimBlanks(cell).empty())
+        request.spring.transition = cell;
+    else if (column == "material" && !trimBlanks(cell).empty())
+        request.spring.material = cell;
+    else if (column == "shear-modulus" && !trimBlanks(cell).empty())
+        request.spring.shearModulus = cell;
     else if (column == "direction" && !trimBlanks(cell).empty()) {
         if (const auto direction = readDirection(cell))
             request.direction = *direction;
@@ -190,7 +206,8 @@ BatchTable readBatchTable(std::string_view tableBytes, const ConvertRequest& def
         if (std::find(std::begin(kBatchColumns), std::end(kBatchColumns), column) == std::end(kBatchColumns)) {
             table.error = "the batch table's header names no known column \"" + name
                 + "\"; the columns are named after the long options: diameter, pitch, turns, diameter-increment, "
-                  "pitch-increment, direction, directory, name";
+                  "pitch-increment, direction, directory, name, ends, wire, dead-coils, transition, free-length, "
+                  "outer-diameter, material, shear-modulus";
             return table;
         }
         if (std::find(columns.begin(), columns.end(), column) != columns.end()) {

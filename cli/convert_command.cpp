@@ -3,8 +3,11 @@
 #include "cli/batch.h"
 #include "conversion/convert.h"
 #include "conversion/convert_group.h"
+#include "conversion/drawing_figures.h"
+#include "conversion/line_writer.h"
 #include "conversion/messages.h"
 #include "conversion/native_path.h"
+#include "conversion/parameter_reading.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,9 +40,13 @@ namespace quelix {
 namespace {
 
 // Options that take a value; "--opt=" with nothing after it gives the empty value.
-constexpr std::array<std::string_view, 10> kValueOptions = {"--diameter", "--pitch", "--turns", "--diameter-increment",
-    "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output"};
-constexpr std::array<std::string_view, 5> kFlags = {"--left", "--right", "--help", "-h", "--version"};
+constexpr std::array<std::string_view, 18> kValueOptions = {"--diameter", "--pitch", "--turns", "--diameter-increment",
+    "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends", "--wire",
+    "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus"};
+constexpr std::array<std::string_view, 6> kFlags = {"--left", "--right", "--figures", "--help", "-h", "--version"};
+// The spring's options besides --ends, which mean nothing without it.
+constexpr std::array<std::string_view, 7> kSpringOptions
+    = {"--wire", "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus"};
 
 // A batch table larger than this is not a table of springs.
 constexpr std::size_t kMaxBatchBytes = std::size_t{64} * 1024 * 1024;
@@ -148,6 +155,12 @@ std::string oneLine(std::string_view text)
             line += c;
     }
     return line;
+}
+
+// A warning is told on standard error like a refusal, so it says what it is.
+std::string messageText(const Message& message)
+{
+    return message.kind == Message::Kind::Warning ? "注意: " + message.text : message.text;
 }
 
 class StreamSink final : public ByteSink {
@@ -285,7 +298,21 @@ private:
     std::size_t width_ = 0;
 };
 
-int runBatch(const std::string& source, const ConvertRequest& defaults, const Console& console, CLI::App& app)
+// The figures of a written drawing, one `key=value` a line, each line after `prefix`.
+void printFigures(const ConvertRequest& request, std::ostream& stream, std::string_view prefix = {})
+{
+    for (const DrawingFigure& figure : drawingFigures(readParameters(request))) {
+        std::array<char, kLongestNumber> number{};
+        const char* const end = formatNumber(number.data(), figure.value);
+        const std::string_view text
+            = end != nullptr ? std::string_view(number.data(), static_cast<std::size_t>(end - number.data())) : "nan";
+        stream << prefix << figure.key << '=' << text << '\n';
+    }
+    stream.flush();
+}
+
+int runBatch(
+    const std::string& source, const ConvertRequest& defaults, bool figures, const Console& console, CLI::App& app)
 {
     std::string text;
     if (const std::string fault = readTable(source, console, text); !fault.empty()) {
@@ -326,15 +353,19 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below
-            console.err << prefix << oneLine(message.text) << std::endl;
+            console.err << prefix << oneLine(messageText(message)) << std::endl;
         };
         if (!row.refusal.empty()) {
             tell({Message::Kind::Refusal, row.refusal});
             anyRefused = true;
         } else {
-            drawings.run(row.request, tell, [&console, &anyRefused, prefix](const ConvertResult& result) {
+            // The table outlives the group, so the row's request can be pointed to.
+            const ConvertRequest* request = &row.request;
+            drawings.run(row.request, tell, [&console, &anyRefused, request, figures, prefix](const ConvertResult& result) {
                 if (result.written)
                     console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
+                if (result.written && figures)
+                    printFigures(*request, console.out, prefix);
                 anyRefused = anyRefused || !result.written;
             });
         }
@@ -350,6 +381,7 @@ struct CommandLine {
     ConvertRequest request;
     bool left = false;
     bool right = false;
+    bool figures = false;
     std::string output; // "-" or empty
     std::string batch; // the table's path, "-" or empty
 };
@@ -374,9 +406,19 @@ write spring_D9.dxf.
 Template: ./PreData.txt in the current working directory, as for the window, unless
 --template names another file.
 
+Spring: --ends draws a compression spring of wire --wire; --turns is then its active
+coils, --pitch their pitch (or --free-length the spring's free length) and --diameter
+the mean diameter (or --outer-diameter the outer one). Warnings go to standard error
+and never stop the run. --figures prints, after the drawing, total_coils,
+active_coils, free_length, solid_height, spring_rate, spring_index, wahl_factor,
+solid_load, solid_stress, outer_diameter, inner_diameter, wire_length and mass (a
+spring's) and vertex_count, total_height, final_diameter, final_pitch and
+helix_length, in mm, N, N/mm, N/mm² and g.
+
 Batch: the first row of the table names its columns after the long options:
 diameter, pitch, turns, diameter-increment, pitch-increment, direction (right or
-left, 右 or 左), directory, name. A column that is not there takes the option given
+left, 右 or 左), directory, name, ends, wire, dead-coils, transition, free-length,
+outer-diameter, material, shear-modulus. A column that is not there takes the option given
 on this command line, or its default; each cell is read as the field is. Each line
 written starts with the row number as a spreadsheet shows it (the header is row 1),
 and the rows go on after a refused one. The whole table is read first: a table that
@@ -394,9 +436,11 @@ void addOptions(CLI::App& app, CommandLine& line)
     ConvertRequest& request = line.request;
     app.set_version_flag("--version", "quelix-convert " QUELIX_VERSION);
     app.option_defaults()->always_capture_default();
-    app.add_option("--diameter", request.diameter, "Diameter D");
-    app.add_option("--pitch", request.pitch, "Pitch P, the rise of the first turn");
-    app.add_option("--turns", request.turns, "Number of turns N, not necessarily whole");
+    auto* diameter = app.add_option("--diameter", request.diameter, "Diameter D (of a spring: the mean diameter)");
+    auto* pitch = app.add_option(
+        "--pitch", request.pitch, "Pitch P, the rise of the first turn (of a spring: of the active coils)");
+    app.add_option(
+        "--turns", request.turns, "Number of turns N, not necessarily whole (with --ends: the active coils Na)");
     app.add_option("--diameter-increment", request.diameterIncrement, "Diameter increment per turn");
     app.add_option("--pitch-increment", request.pitchIncrement, "Pitch increment per turn");
     app.add_flag("--left", line.left, "Left-handed winding")
@@ -425,6 +469,23 @@ void addOptions(CLI::App& app, CommandLine& line)
                                  : "";
         })
         ->excludes(outputOption);
+
+    SpringFields& spring = request.spring;
+    app.add_option("--ends", spring.endType,
+           "Draw a compression spring with these ends: closed, closed-ground, open or open-ground")
+        ->check([](const std::string& value) {
+            return endTypeFromName(value) ? "" : "--ends is one of closed, closed-ground, open, open-ground";
+        });
+    app.add_option("--wire", spring.wire, "Wire diameter d (mm)");
+    app.add_option("--dead-coils", spring.deadCoils, "Dead coils at each closed end, a whole number");
+    app.add_option("--transition", spring.transition,
+        "Degrees over which the pitch changes between a dead coil and the active coils, 0 to 360");
+    app.add_option("--free-length", spring.freeLength, "Free length L0 (mm), in place of --pitch")->excludes(pitch);
+    app.add_option("--outer-diameter", spring.outerDiameter, "Outer diameter (mm), in place of --diameter")
+        ->excludes(diameter);
+    app.add_option("--material", spring.material, "Wire material by its JIS symbol (default SWP-B, piano wire)");
+    app.add_option("--shear-modulus", spring.shearModulus, "Shear modulus G (N/mm²), in place of the material's");
+    app.add_flag("--figures", line.figures, "After a written drawing, print its figures, one key=value a line");
     app.footer(kFooter);
 }
 
@@ -458,25 +519,30 @@ std::optional<int> parseArguments(CLI::App& app, int argc, const char* const* ar
 }
 
 // --output -: the drawing on standard output, every message on standard error.
-int convertToStandardOutput(const ConvertRequest& request, const Console& console)
+int convertToStandardOutput(const ConvertRequest& request, bool figures, const Console& console)
 {
     StreamSink sink(console.out, console.closeOut);
     const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
         console.out.flush();
-        console.err << oneLine(message.text) << std::endl;
+        console.err << oneLine(messageText(message)) << std::endl;
     });
+    // The figures keep out of the drawing's way.
+    if (result.written && figures)
+        printFigures(request, console.err);
     return result.written ? kExitWritten : kExitRefused;
 }
 
 // The drawing into its file: the completion and the file's path on standard output.
-int convertToFile(const ConvertRequest& request, const Console& console)
+int convertToFile(const ConvertRequest& request, bool figures, const Console& console)
 {
     const ConvertResult result = convert(request, [&](const Message& message) {
         std::ostream& stream = message.kind == Message::Kind::Completion ? console.out : console.err;
-        stream << oneLine(message.text) << std::endl;
+        stream << oneLine(messageText(message)) << std::endl;
     });
     if (result.written)
         console.out << oneLine(result.outputPath) << std::endl;
+    if (result.written && figures)
+        printFigures(request, console.out);
     return result.written ? kExitWritten : kExitRefused;
 }
 
@@ -513,11 +579,21 @@ int runConvertCommand(int argc, const char* const* argv, const Console& console)
     if (line.request.templatePath != kTemplatePath)
         line.request.templateName = line.request.templatePath;
 
+    if (line.batch.empty() && line.request.spring.endType.empty()) {
+        // A table may name the end type in its rows; a single run has only --ends.
+        for (const std::string_view option : kSpringOptions) {
+            if (app.count(std::string(option)) > 0) {
+                console.err << "quelix-convert: " << option << " needs --ends\n\n" << app.help();
+                return kExitUsage;
+            }
+        }
+    }
+
     if (!line.batch.empty())
-        return runBatch(line.batch, line.request, console, app);
+        return runBatch(line.batch, line.request, line.figures, console, app);
     if (!line.output.empty())
-        return convertToStandardOutput(line.request, console);
-    return convertToFile(line.request, console);
+        return convertToStandardOutput(line.request, line.figures, console);
+    return convertToFile(line.request, line.figures, console);
 }
 
 int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

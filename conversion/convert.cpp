@@ -59,6 +59,8 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
     if (!reading.accepted())
         return refuse(reading.refusal);
     const HelixParameters& parameters = reading.parameters;
+    for (const std::string& warning : reading.warnings)
+        tell(Message::Kind::Warning, warning);
     // The missing name has been told already; there is nothing to add.
     if (destination == nullptr && result.outputPath.empty())
         return;
@@ -81,7 +83,9 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
                 : messages::templateWithoutEntities(request.templateName));
     }
     // Once a write has failed there is nothing more to write: the flush reports it.
-    if (copied == TemplateCopyResult::EntitiesCopied)
+    if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
+        writeSpringDrawing(out, kLayerName, *reading.spring);
+    else if (copied == TemplateCopyResult::EntitiesCopied)
         writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {
         if (file)

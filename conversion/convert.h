@@ -10,7 +10,8 @@
 namespace quelix {
 
 struct Message {
-    enum class Kind { Refusal, Completion };
+    // A warning tells of a doubtful spring that is drawn all the same.
+    enum class Kind { Refusal, Warning, Completion };
     Kind kind;
     std::string text;
 };
@@ -26,8 +27,8 @@ struct ConvertResult {
 
 // One Convert run: composes the output path, checks the template and the fields in
 // their fixed order, and writes the template's lines through ENTITIES followed by the
-// helix drawing. Each message goes to `show` as it comes, so that a window can show it
-// before the run goes on, and is kept in the result.
+// helix drawing (or the spring's, with its warnings told before it is written). Each message goes to `show` as it
+// comes, so that a window can show it before the run goes on, and is kept in the result.
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show = {});
 
 // The same run with the drawing sent to `drawing` (standard output, for a pipe) instead

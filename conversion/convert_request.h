@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/helix_geometry.h"
+#include "conversion/spring_design.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct ConvertRequest {
     WindingDirection direction = WindingDirection::Right;
     std::string templatePath = std::string(kTemplatePath);
     std::string templateName = std::string(kTemplateName);
+    // A spring's own inputs; left as they are, the run draws the plain helix.
+    SpringFields spring;
 };
 
 } // namespace quelix

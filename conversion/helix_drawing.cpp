@@ -1,11 +1,13 @@
 #include "conversion/helix_drawing.h"
 
+#include "conversion/spring_geometry.h"
 #include "conversion/vertex_records.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace quelix {
@@ -16,6 +18,32 @@ constexpr std::string_view kDeltaDPrefix = "\x83\xC2"
                                            "D=";
 constexpr std::string_view kDeltaPPrefix = "\x83\xC2"
                                            "P=";
+// The spring's labels, in Shift-JIS too: 線径=, 有効巻数=, 総巻数=, 自由長=, ばね定数=.
+constexpr std::string_view kWirePrefix = "\x90\xFC\x8C\x61\x3D";
+constexpr std::string_view kActiveCoilsPrefix = "\x97\x4C\x8C\xF8\x8A\xAA\x90\x94\x3D";
+constexpr std::string_view kTotalCoilsPrefix = "\x91\x8D\x8A\xAA\x90\x94\x3D";
+constexpr std::string_view kFreeLengthPrefix = "\x8E\xA9\x97\x52\x92\xB7\x3D";
+constexpr std::string_view kRatePrefix = "\x82\xCE\x82\xCB\x92\xE8\x90\x94\x3D";
+
+// 端部= and the end type's caption (endTypeCaption()) in Shift-JIS.
+std::string_view endTypeLabel(EndType type)
+{
+    switch (type) {
+    case EndType::Closed: // クローズドエンド（研削なし）
+        return "\x92\x5B\x95\x94\x3D\x83\x4E\x83\x8D\x81\x5B\x83\x59\x83\x68\x83\x47\x83\x93\x83\x68"
+               "\x81\x69\x8C\xA4\x8D\xED\x82\xC8\x82\xB5\x81\x6A";
+    case EndType::ClosedGround: // クローズドエンド（研削あり）
+        return "\x92\x5B\x95\x94\x3D\x83\x4E\x83\x8D\x81\x5B\x83\x59\x83\x68\x83\x47\x83\x93\x83\x68"
+               "\x81\x69\x8C\xA4\x8D\xED\x82\xA0\x82\xE8\x81\x6A";
+    case EndType::Open: // オープンエンド（研削なし）
+        return "\x92\x5B\x95\x94\x3D\x83\x49\x81\x5B\x83\x76\x83\x93\x83\x47\x83\x93\x83\x68"
+               "\x81\x69\x8C\xA4\x8D\xED\x82\xC8\x82\xB5\x81\x6A";
+    case EndType::OpenGround: // オープンエンド（研削あり）
+        return "\x92\x5B\x95\x94\x3D\x83\x49\x81\x5B\x83\x76\x83\x93\x83\x47\x83\x93\x83\x68"
+               "\x81\x69\x8C\xA4\x8D\xED\x82\xA0\x82\xE8\x81\x6A";
+    }
+    return {};
+}
 
 void writeLines(LineWriter& out, std::initializer_list<std::string_view> lines)
 {
@@ -48,10 +76,20 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
     writeHelixDrawing(out, layer, p, formattingWorkers(helixGeometry(p).vertexCount(), layer));
 }
 
-void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& p, unsigned workers)
-{
-    const HelixGeometry g = helixGeometry(p);
+namespace {
 
+struct Label {
+    std::string_view text; // the whole label, or the prefix of its number
+    std::optional<double> value;
+    std::string_view suffix = {};
+};
+
+// Everything but the polyline's vertices, which `writeVertices` writes; `moreLabels`
+// follow the six labels of the parameters, each a line of text further up.
+template <typename WriteVertices>
+void writeDrawing(LineWriter& out, std::string_view layer, const HelixParameters& p, const HelixGeometry& g,
+    WriteVertices writeVertices, std::span<const Label> moreLabels)
+{
     writeEntityStart(out, "POINT", layer);
     writeLines(out, {" 10", "0.0000000000", " 20", "0.0000000000", " 30", "0.0"});
 
@@ -89,14 +127,10 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
     writeLines(out, {" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "    8"});
 
     if (out.ok())
-        writeVertexRecords(out, layer, p, g.vertexCount(), workers);
+        writeVertices();
 
     writeEntityStart(out, "SEQEND", layer);
 
-    struct Label {
-        std::string_view text; // the whole label, or the prefix of its number
-        std::optional<double> value;
-    };
     const Label labels[] = {
         {"Diameter=", p.diameter},
         {"Pitch=", p.pitch},
@@ -106,21 +140,73 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
         {kDeltaPPrefix, p.pitchIncrement},
     };
     static_assert(std::size(labels) == std::tuple_size_v<decltype(g.labelBaselines)>);
-    for (std::size_t row = 0; row < std::size(labels); ++row) {
-        const Label& label = labels[row];
+    const auto writeLabel = [&](const Label& label, double baseline) {
         writeEntityStart(out, "TEXT", "TEXT");
         writeGroup(out, " 10", 0);
-        writeGroup(out, " 20", g.labelBaselines[row]);
+        writeGroup(out, " 20", baseline);
         writeLines(out, {" 30", "0.0"});
         writeGroup(out, " 40", g.textHeight);
         out.line("  1");
         out.write(label.text);
         if (label.value)
             out.writeNumber(*label.value);
+        out.write(label.suffix);
         out.endLine();
+    };
+    for (std::size_t row = 0; row < std::size(labels); ++row)
+        writeLabel(labels[row], g.labelBaselines[row]);
+    // Further lines stand above the top label, one line apart as the six are, so that
+    // they stay clear of the cross and the base circle below.
+    for (std::size_t row = 0; row < moreLabels.size(); ++row) {
+        const int k = static_cast<int>(std::size(labels) + moreLabels.size() - row);
+        writeLabel(moreLabels[row], g.crossEnd + (1.2 * k) * g.textHeight);
     }
 
     writeLines(out, {"  0", "ENDSEC", "  0", "EOF"});
+}
+
+} // namespace
+
+void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& p, unsigned workers)
+{
+    const HelixGeometry g = helixGeometry(p);
+    writeDrawing(out, layer, p, g, [&] { writeVertexRecords(out, layer, p, g.vertexCount(), workers); }, {});
+}
+
+void writeSpringDrawing(LineWriter& out, std::string_view layer, const SpringDesign& spring)
+{
+    const HelixParameters labelled = {
+        .diameter = spring.meanDiameter,
+        .pitch = spring.activePitch,
+        .turns = spring.activeCoils,
+        .diameterIncrement = spring.diameterIncrement,
+        .pitchIncrement = 0.0,
+        .direction = spring.direction,
+    };
+    const HelixGeometry g = springDrawingGeometry(spring);
+    const SpringCentreLine line(spring);
+    const SpringFigures figures = springFigures(spring);
+    // The vertex records as writeVertexRecords() formats them; a spring has a few
+    // thousand at most, so they are written on this thread.
+    const auto writeVertices = [&] {
+        for (std::size_t index = 0; index < line.vertexCount() && out.ok(); ++index) {
+            const Point3 v = line.vertex(index);
+            writeEntityStart(out, "VERTEX", layer);
+            writeGroup(out, " 10", v.x);
+            writeGroup(out, " 20", v.y);
+            writeGroup(out, " 30", v.z);
+            writeLines(out, {" 70", "   32"});
+        }
+    };
+    const Label springLabels[] = {
+        {kWirePrefix, spring.wireDiameter},
+        {endTypeLabel(spring.endType), std::nullopt},
+        {kActiveCoilsPrefix, figures.activeCoils},
+        {kTotalCoilsPrefix, figures.totalCoils},
+        {kFreeLengthPrefix, figures.freeLength},
+        {kRatePrefix, figures.springRate, " N/mm"},
+    };
+    writeDrawing(out, layer, labelled, g, writeVertices, springLabels);
 }
 
 } // namespace quelix

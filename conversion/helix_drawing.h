@@ -2,6 +2,7 @@
 
 #include "conversion/helix_geometry.h"
 #include "conversion/line_writer.h"
+#include "conversion/spring_design.h"
 
 #include <cstddef>
 #include <string_view>
@@ -20,6 +21,13 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
 // The same, with the vertex records formatted on the calling thread when `workers` is 0,
 // else on that many threads ahead of the writing. The bytes are the same either way.
 void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParameters& parameters, unsigned workers);
+
+// The drawing of a spring: the same records, with the polyline following the spring's
+// centre line (SpringCentreLine), the axis up to the free length, the six labels recording
+// its mean diameter, active pitch, active coils, direction, diameter increment and a pitch
+// increment of 0, and above them six more lines for the spring: 線径=, 端部=, 有効巻数=,
+// 総巻数=, 自由長= and ばね定数= (N/mm), in Shift-JIS as the template's code page asks.
+void writeSpringDrawing(LineWriter& out, std::string_view layer, const SpringDesign& spring);
 
 // The threads the first form formats with: none for a helix of a single block of
 // vertices, as many as the machine has for a longer one.

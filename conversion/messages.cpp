@@ -1,5 +1,10 @@
 #include "conversion/messages.h"
 
+#include "conversion/spring_materials.h"
+
+#include <array>
+#include <charconv>
+
 namespace quelix::messages {
 namespace {
 
@@ -54,6 +59,30 @@ std::string templateWithoutEntities(std::string_view templateName)
 std::string valueTooLarge(std::string_view fieldCaption)
 {
     return std::string(fieldCaption) + "の値が大きすぎます。";
+}
+
+std::string unknownMaterial(std::string_view name)
+{
+    std::string text = "材料「";
+    text.append(name).append("」は表にありません。");
+    std::string_view separator;
+    for (const SpringMaterial& material : springMaterials()) {
+        text.append(separator).append(material.name);
+        separator = "、";
+    }
+    text.append(" のいずれかにしてください。");
+    return text;
+}
+
+std::string freeLengthBelowSolidHeight(double solidHeight)
+{
+    std::array<char, 32> number{};
+    const auto [end, error]
+        = std::to_chars(number.data(), number.data() + number.size(), solidHeight, std::chars_format::general, 6);
+    std::string text = "自由長が密着高さ（";
+    text.append(number.data(), error == std::errc{} ? end : number.data());
+    text.append(" mm）より短くなっています。自由長を長くしてください。");
+    return text;
 }
 
 std::string cannotWrite(std::string_view path, FileError error)

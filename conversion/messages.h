@@ -15,6 +15,29 @@ inline constexpr std::string_view kTooManyTurns = "巻数が多すぎます。10
 inline constexpr std::string_view kCoordinatesTooLarge
     = "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
 inline constexpr std::string_view kConverted = "変換しました";
+
+// A spring's refusals, in the order its fields are read.
+inline constexpr std::string_view kEndTypeMissing
+    = "線径、自由長、外径、材料、横弾性係数を使うときは、端部の形も選んでください。";
+inline constexpr std::string_view kEndTypeUnknown
+    = "端部の形は closed、closed-ground、open、open-ground のいずれかにしてください。";
+inline constexpr std::string_view kDiameterAndOuterDiameter = "直径と外径は、どちらか一方だけを入力してください。";
+inline constexpr std::string_view kPitchAndFreeLength = "ピッチと自由長は、どちらか一方だけを入力してください。";
+inline constexpr std::string_view kOuterDiameterMissing = "外径を入力してください。";
+inline constexpr std::string_view kFreeLengthMissing = "自由長を入力してください。";
+inline constexpr std::string_view kWireMissing = "線径を入力してください。";
+inline constexpr std::string_view kWireNotPositive = "線径には正の値を入力してください。";
+inline constexpr std::string_view kWireNotBelowDiameter
+    = "線径がコイルの平均径以上です。線径を平均径より小さくしてください。";
+inline constexpr std::string_view kActiveCoilsTouch
+    = "ピッチが線径以下のため、有効部のコイルが接触します。ピッチを線径より大きくしてください。";
+inline constexpr std::string_view kActiveCoilsNotPositive = "有効巻数には正の値を入力してください。";
+inline constexpr std::string_view kPitchIncrementInSpring = "ばねではピッチ増分は使えません。0にしてください。";
+inline constexpr std::string_view kDeadCoilsNotWhole = "座巻数には0以上の整数を入力してください。";
+inline constexpr std::string_view kTransitionOutOfRange = "遷移角は0度から360度までの値を入力してください。";
+inline constexpr std::string_view kShearModulusNotPositive = "横弾性係数には正の値を入力してください。";
+inline constexpr std::string_view kFreeLengthLeavesNoGap
+    = "この自由長では有効部のピッチが線径以下になり、コイルが接触します。自由長を長くしてください。";
 // The drawing was going to a stream (standard output), which stopped taking it.
 inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
 // The memory ran out during a run (ulimit -v, or a machine that has no more to give).
@@ -28,6 +51,12 @@ std::string templateWithoutEntities(std::string_view templateName);
 
 // "<field caption>の値が大きすぎます。" for a number beyond the range of a double.
 std::string valueTooLarge(std::string_view fieldCaption);
+
+// "材料「…」は表にありません。…" with the names the table has.
+std::string unknownMaterial(std::string_view name);
+
+// "自由長が密着高さ（… mm）より短くなっています。…" for a free length below the solid height.
+std::string freeLengthBelowSolidHeight(double solidHeight);
 
 // Names the file and, where there is one, the reason in words a user knows.
 std::string cannotWrite(std::string_view path, FileError error);

@@ -3,6 +3,7 @@
 #include "conversion/field_text.h"
 #include "conversion/messages.h"
 #include "conversion/number_rule.h"
+#include "conversion/spring_reading.h"
 
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct Field {
 
 ParameterReading readParameters(const ConvertRequest& request)
 {
+    if (request.spring.asked())
+        return readSpringParameters(request);
     const Field diameter{"直径", readFieldNumber(foldFullWidth(request.diameter))};
     const Field pitch{"ピッチ", readFieldNumber(foldFullWidth(request.pitch))};
     const Field turns{"巻数", readFieldNumber(foldFullWidth(request.turns))};

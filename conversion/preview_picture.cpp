@@ -3,6 +3,8 @@
 #include "conversion/helix_sampling.h"
 #include "conversion/messages.h"
 #include "conversion/parameter_reading.h"
+#include "conversion/spring_geometry.h"
+#include "conversion/wire_outline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,11 @@ namespace {
 // The base circle as a polyline of one-degree steps: it strays from the true circle by
 // less than a ten-thousandth of its radius.
 constexpr int kCircleSteps = 360;
+
+bool isFinite(const Point3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // Half the distance from low to high, without overflow for any finite pair.
 double halfSpan(double low, double high)
@@ -56,6 +63,59 @@ struct Extent {
     }
 };
 
+// The polyline an accepted reading draws, as the file has it: the helix, or the spring's
+// centre line.
+class DrawnLine {
+public:
+    explicit DrawnLine(const ParameterReading& reading)
+        : parameters_(reading.parameters)
+    {
+        if (reading.spring) {
+            spring_.emplace(*reading.spring);
+            geometry_ = springDrawingGeometry(*reading.spring);
+            count_ = spring_->vertexCount();
+        } else {
+            geometry_ = helixGeometry(parameters_);
+            count_ = geometry_.vertexCount();
+        }
+    }
+    bool isSpring() const { return spring_.has_value(); }
+    const HelixParameters& parameters() const { return parameters_; }
+    const HelixGeometry& geometry() const { return geometry_; }
+    std::size_t count() const { return count_; }
+    Point3 vertex(std::size_t index) const
+    {
+        return spring_ ? spring_->vertex(index)
+                       : helixVertex(parameters_, static_cast<std::int32_t>(index) * kVertexStepDegrees);
+    }
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (std::size_t index = 0; index < count_; ++index)
+            visit(vertex(index));
+    }
+    // The diameter and the rise per turn at the last vertex.
+    double finalDiameter() const
+    {
+        if (spring_)
+            return spring_->diameterAt(spring_->totalTurns());
+        return helixDiameter(parameters_, lastAngle());
+    }
+    double finalPitch() const
+    {
+        if (spring_)
+            return spring_->pitchAt(spring_->totalTurns());
+        return parameters_.pitch + 2 * parameters_.pitchIncrement * (lastAngle() / 360.0);
+    }
+
+private:
+    std::int32_t lastAngle() const { return count_ > 0 ? geometry_.lastAngle : 0; }
+
+    HelixParameters parameters_;
+    std::optional<SpringCentreLine> spring_;
+    HelixGeometry geometry_;
+    std::size_t count_ = 0;
+};
+
 bool geometryIsFinite(const HelixGeometry& g)
 {
     const auto finite = [](double v) { return std::isfinite(v); };
@@ -92,34 +152,52 @@ struct Survey {
     Point3 lastVertex;
 };
 
-// Empty when a vertex has no finite coordinates. The helix is surveyed from its formulas
-// (surveyHelix()), not by a pass over every vertex with sine and cosine.
-std::optional<Survey> surveyDrawing(const HelixParameters& p, const HelixGeometry& g, const Surroundings& parts)
+// Empty when a vertex has no finite coordinates. A helix is surveyed from its formulas
+// (surveyHelix()), not by a pass over every vertex with sine and cosine; a spring's
+// centre line, which changes its pitch along the way, vertex by vertex.
+std::optional<Survey> surveyDrawing(const DrawnLine& drawn, const Surroundings& parts)
 {
+    const HelixGeometry& g = drawn.geometry();
     Survey survey;
     for (const auto& line : parts.crossAndAxis) {
         for (const Point3& point : line)
             survey.extent.add(point);
     }
     survey.extent.add({g.baseRadius, 0, 0});
-    const std::size_t count = g.vertexCount();
-    const HelixSurvey helix = surveyHelix(p, count);
-    if (!helix.finite)
-        return std::nullopt;
-    Extent& extent = survey.extent;
-    extent.maxAbsX = std::max(extent.maxAbsX, helix.maxAbsX);
-    extent.maxAbsXY = std::max(extent.maxAbsXY, helix.maxAbsXY);
-    extent.maxRadius = std::max(extent.maxRadius, helix.maxRadius);
-    extent.minZ = std::min(extent.minZ, helix.minZ);
-    extent.maxZ = std::max(extent.maxZ, helix.maxZ);
-    survey.lastVertex = helix.lastVertex;
+    const std::size_t count = drawn.count();
     HelixFigures& figures = survey.figures;
+    if (drawn.isSpring()) {
+        bool finite = true;
+        bool first = true;
+        drawn.forEach([&](const Point3& vertex) {
+            finite = finite && isFinite(vertex);
+            survey.extent.add(vertex);
+            if (!first) {
+                const Point3& previous = survey.lastVertex;
+                figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
+            }
+            first = false;
+            survey.lastVertex = vertex;
+        });
+        if (!finite)
+            return std::nullopt;
+    } else {
+        const HelixSurvey helix = surveyHelix(drawn.parameters(), count);
+        if (!helix.finite)
+            return std::nullopt;
+        Extent& extent = survey.extent;
+        extent.maxAbsX = std::max(extent.maxAbsX, helix.maxAbsX);
+        extent.maxAbsXY = std::max(extent.maxAbsXY, helix.maxAbsXY);
+        extent.maxRadius = std::max(extent.maxRadius, helix.maxRadius);
+        extent.minZ = std::min(extent.minZ, helix.minZ);
+        extent.maxZ = std::max(extent.maxZ, helix.maxZ);
+        survey.lastVertex = helix.lastVertex;
+        figures.length = helix.length;
+    }
     figures.vertexCount = count;
-    figures.length = helix.length;
-    const std::int32_t lastAngle = count > 0 ? g.lastAngle : 0;
     figures.totalHeight = count > 0 ? survey.lastVertex.z : 0.0;
-    figures.finalDiameter = helixDiameter(p, lastAngle);
-    figures.finalPitch = p.pitch + 2 * p.pitchIncrement * (lastAngle / 360.0);
+    figures.finalDiameter = drawn.finalDiameter();
+    figures.finalPitch = drawn.finalPitch();
     return survey;
 }
 
@@ -140,33 +218,59 @@ std::array<ViewFit, kPreviewViewCount> fitViews(const Extent& extent, const Prev
 }
 
 // The second pass over the helix: every part in each view's pixels.
-std::array<ViewPicture, kPreviewViewCount> placeInViews(const HelixParameters& p, const HelixGeometry& g,
-    const Surroundings& parts, const Survey& survey, const PreviewRequest& request)
+std::array<ViewPicture, kPreviewViewCount> placeInViews(const DrawnLine& drawn, const Surroundings& parts,
+    const WireOutline& outline, const Survey& survey, const PreviewRequest& request)
 {
     const std::array<ViewFit, kPreviewViewCount> fits = fitViews(survey.extent, request);
     const auto toPixels = [&](const Point3& point, std::size_t view) {
         return fits[view].toPixels(projectPoint(point, static_cast<PreviewView>(view), request.angles));
     };
-    // Only the turns and the vertices each view can show (sampleHelix()).
-    const std::array<double, kPreviewViewCount> riseWeights
-        = {0.0, 1.0, std::cos(request.angles.elevationDegrees * kRadiansPerDegree)};
+    // A helix: only the turns and the vertices each view can show (sampleHelix()). A
+    // spring's centre line: every vertex, simplified within the tolerance.
     std::array<std::vector<Segment>, kPreviewViewCount> helix;
-    const std::size_t count = g.vertexCount();
-    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
-        const ViewFit& fit = fits[view];
-        const ViewSampling sampling{
-            [&fit](double length) { return fit.toPixelLength(length); }, riseWeights[view], request.tolerance};
-        for (const std::vector<std::size_t>& polyline : sampleHelix(p, count, sampling)) {
-            Point2 from{};
-            for (std::size_t index = 0; index < polyline.size(); ++index) {
-                const Point2 to
-                    = toPixels(helixVertex(p, static_cast<std::int32_t>(polyline[index] * kVertexStepDegrees)), view);
-                if (index > 0)
-                    helix[view].push_back({from, to});
-                from = to;
+    const std::size_t count = drawn.count();
+    if (drawn.isSpring()) {
+        std::array<PolylineSimplifier, kPreviewViewCount> simplified = {PolylineSimplifier(request.tolerance),
+            PolylineSimplifier(request.tolerance), PolylineSimplifier(request.tolerance)};
+        drawn.forEach([&](const Point3& vertex) {
+            for (std::size_t view = 0; view < kPreviewViewCount; ++view)
+                simplified[view].add(toPixels(vertex, view));
+        });
+        for (std::size_t view = 0; view < kPreviewViewCount; ++view)
+            helix[view] = simplified[view].segments();
+    } else {
+        const HelixParameters& p = drawn.parameters();
+        const std::array<double, kPreviewViewCount> riseWeights
+            = {0.0, 1.0, std::cos(request.angles.elevationDegrees * kRadiansPerDegree)};
+        for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+            const ViewFit& fit = fits[view];
+            const ViewSampling sampling{
+                [&fit](double length) { return fit.toPixelLength(length); }, riseWeights[view], request.tolerance};
+            for (const std::vector<std::size_t>& polyline : sampleHelix(p, count, sampling)) {
+                Point2 from{};
+                for (std::size_t index = 0; index < polyline.size(); ++index) {
+                    const Point2 to = toPixels(
+                        helixVertex(p, static_cast<std::int32_t>(polyline[index] * kVertexStepDegrees)), view);
+                    if (index > 0)
+                        helix[view].push_back({from, to});
+                    from = to;
+                }
             }
         }
     }
+    const auto front = static_cast<std::size_t>(PreviewView::Front);
+    PolylineSimplifier wire(request.tolerance);
+    const auto addSide = [&](const std::vector<Point2>& side, const std::vector<bool>& inside) {
+        wire.breakLine();
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            if (inside[i])
+                wire.breakLine();
+            else
+                wire.add(fits[front].toPixels(side[i]));
+        }
+    };
+    addSide(outline.left, outline.leftInside);
+    addSide(outline.right, outline.rightInside);
 
     std::array<ViewPicture, kPreviewViewCount> views;
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
@@ -186,10 +290,41 @@ std::array<ViewPicture, kPreviewViewCount> placeInViews(const HelixParameters& p
         for (const Point3& point : parts.baseCircle)
             out.baseCircle.push_back(toPixels(point, view));
     }
+    views[front].wireOutline = wire.segments();
     return views;
 }
 
+// A spring's wire in the front view, between its seats; nothing for a helix.
+WireOutline frontWireOutline(const DrawnLine& line, const ParameterReading& reading)
+{
+    if (!reading.spring)
+        return {};
+    std::vector<Point2> front;
+    front.reserve(line.count());
+    line.forEach([&](const Point3& vertex) { front.push_back(projectPoint(vertex, PreviewView::Front)); });
+    return wireOutline(front, reading.spring->wireDiameter, 0.0, line.geometry().axisTop);
+}
+
 } // namespace
+
+HelixFigures helixFigures(const ParameterReading& reading)
+{
+    const DrawnLine line(reading);
+    HelixFigures figures;
+    figures.vertexCount = line.count();
+    bool first = true;
+    Point3 previous;
+    line.forEach([&](const Point3& vertex) {
+        if (!first)
+            figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
+        first = false;
+        previous = vertex;
+    });
+    figures.totalHeight = figures.vertexCount > 0 ? previous.z : 0.0;
+    figures.finalDiameter = line.finalDiameter();
+    figures.finalPitch = line.finalPitch();
+    return figures;
+}
 
 PreviewPicture drawPreview(const PreviewRequest& request)
 {
@@ -199,18 +334,27 @@ PreviewPicture drawPreview(const PreviewRequest& request)
         picture.refusal = reading.refusal;
         return picture;
     }
-    const HelixParameters& p = reading.parameters;
-    const HelixGeometry g = helixGeometry(p);
+    const DrawnLine line(reading);
+    const HelixGeometry& g = line.geometry();
     const Surroundings parts = surroundingsOf(g);
-    const std::optional<Survey> survey = geometryIsFinite(g) ? surveyDrawing(p, g, parts) : std::nullopt;
+    std::optional<Survey> survey = geometryIsFinite(g) ? surveyDrawing(line, parts) : std::nullopt;
     if (!survey) {
         picture.refusal = messages::kCoordinatesTooLarge;
         return picture;
     }
-    picture.parameters = p;
+    const WireOutline outline = frontWireOutline(line, reading);
+    for (const auto* side : {&outline.left, &outline.right}) {
+        for (const Point2& point : *side)
+            survey->extent.add({point.x, 0, point.y});
+    }
+    picture.parameters = reading.parameters;
     picture.geometry = g;
     picture.figures = survey->figures;
-    picture.views = placeInViews(p, g, parts, *survey, request);
+    picture.spring = reading.spring;
+    picture.warnings = reading.warnings;
+    if (reading.spring)
+        picture.springFigures = springFigures(*reading.spring);
+    picture.views = placeInViews(line, parts, outline, *survey, request);
     return picture;
 }
 

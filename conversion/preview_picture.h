@@ -2,10 +2,13 @@
 
 #include "conversion/convert_request.h"
 #include "conversion/helix_geometry.h"
+#include "conversion/parameter_reading.h"
 #include "conversion/preview_projection.h"
+#include "conversion/spring_design.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,16 +23,23 @@ struct HelixFigures {
     double length = 0.0; // the polyline's length from vertex to vertex
 };
 
+// The figures of the polyline an accepted reading draws: the helix's, or for a spring its
+// centre line's (the final pitch is then the rise per turn at its end: d for closed ends).
+HelixFigures helixFigures(const ParameterReading& reading);
+
 // One view, ready to paint, in the pixels of its rectangle.
 struct ViewPicture {
     ViewFit fit;
-    std::vector<Segment> helix; // simplified
+    std::vector<Segment> helix; // simplified; for a spring, its centre line
+    // For a spring, in the front view only: the wire's outline (wireOutline()), simplified
+    // and without the parts inside the wire, so that touching coils show.
+    std::vector<Segment> wireOutline;
     std::vector<std::vector<Point2>> crossAndAxis; // the two cross lines and the axis, as seen in the view
     std::vector<Point2> baseCircle; // a closed polyline
 };
 
 struct PreviewRequest {
-    ConvertRequest fields; // only the five fields and the direction are read
+    ConvertRequest fields; // only the five fields, the direction and the spring's fields are read
     std::array<PixelRect, kPreviewViewCount> rects; // by PreviewView
     ViewAngles angles;
     double margin = 8.0; // pixels kept free around each view
@@ -42,12 +52,17 @@ struct PreviewPicture {
     HelixParameters parameters;
     HelixGeometry geometry;
     HelixFigures figures;
+    // For a spring: its design, figures and warnings, as a run reads them.
+    std::optional<SpringDesign> spring;
+    SpringFigures springFigures;
+    std::vector<std::string> warnings;
     std::array<ViewPicture, kPreviewViewCount> views; // by PreviewView
 };
 
 // The preview of the drawing that a run with these fields would write, from the same
 // numbers: the fields are read and checked as a run reads them, and the geometry and
-// every vertex come from helixGeometry() and helixVertex(). Each view is centred on the
+// every vertex come from helixGeometry() and helixVertex(), or for a spring from
+// springDrawingGeometry() and SpringCentreLine. Each view is centred on the
 // helix's axis and scaled to fill its rectangle; the turned view's scale does not change
 // as it turns. Takes tens of milliseconds for the largest coil: call it off the thread
 // that answers the user.

@@ -1,0 +1,43 @@
+#include "conversion/drawing_figures.h"
+
+#include "conversion/preview_picture.h"
+#include "conversion/spring_geometry.h"
+
+#include <cmath>
+
+namespace quelix {
+
+std::vector<DrawingFigure> drawingFigures(const ParameterReading& reading)
+{
+    std::vector<DrawingFigure> list;
+    if (reading.spring) {
+        const SpringFigures f = springFigures(*reading.spring);
+        list = {
+            {"total_coils", f.totalCoils},
+            {"active_coils", f.activeCoils},
+            {"free_length", f.freeLength},
+            {"solid_height", f.solidHeight},
+            {"spring_rate", f.springRate},
+            {"spring_index", f.springIndex},
+            {"wahl_factor", f.wahlFactor},
+            {"solid_load", f.solidLoad},
+            {"solid_stress", f.solidStress},
+            {"outer_diameter", f.outerDiameter},
+            {"inner_diameter", f.innerDiameter},
+            {"wire_length", f.wireLength},
+            {"mass", f.mass},
+        };
+    }
+    const HelixFigures h = helixFigures(reading);
+    list.insert(list.end(),
+        {
+            {"vertex_count", static_cast<double>(h.vertexCount)},
+            {"total_height", h.totalHeight},
+            {"final_diameter", h.finalDiameter},
+            {"final_pitch", h.finalPitch},
+            {"helix_length", h.length},
+        });
+    return list;
+}
+
+} // namespace quelix

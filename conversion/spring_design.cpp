@@ -1,0 +1,210 @@
+#include "conversion/spring_design.h"
+
+#include "conversion/spring_geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace quelix {
+namespace {
+
+struct EndTypeNames {
+    EndType type;
+    std::string_view name;
+    std::string_view caption;
+};
+
+constexpr std::array kEndTypes = {
+    EndTypeNames{EndType::Closed, "closed", "クローズドエンド（研削なし）"},
+    EndTypeNames{EndType::ClosedGround, "closed-ground", "クローズドエンド（研削あり）"},
+    EndTypeNames{EndType::Open, "open", "オープンエンド（研削なし）"},
+    EndTypeNames{EndType::OpenGround, "open-ground", "オープンエンド（研削あり）"},
+};
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool isClosed(EndType type)
+{
+    return type == EndType::Closed || type == EndType::ClosedGround;
+}
+
+bool isGround(EndType type)
+{
+    return type == EndType::ClosedGround || type == EndType::OpenGround;
+}
+
+// A figure in a message: three significant digits are what a spring maker compares.
+std::string shortNumber(double value)
+{
+    std::array<char, 32> text{};
+    const auto [end, error]
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 3);
+    return error == std::errc{} ? std::string(text.data(), end) : std::string();
+}
+
+// Where the active coils begin, in turns from the start of the centre line: after the dead
+// coils of closed ends, at once for open ends, and half a turn in for open ground ends,
+// whose first half turn is ground to seat the spring.
+double activeStart(const SpringDesign& design)
+{
+    if (isClosed(design.endType))
+        return design.deadCoils;
+    return design.endType == EndType::OpenGround ? 0.5 : 0.0;
+}
+
+} // namespace
+
+std::optional<EndType> endTypeFromName(std::string_view name)
+{
+    const std::string_view word = trimBlanks(name);
+    for (const EndTypeNames& entry : kEndTypes) {
+        if (sameIgnoringAsciiCase(entry.name, word))
+            return entry.type;
+    }
+    return std::nullopt;
+}
+
+std::string_view endTypeName(EndType type)
+{
+    return kEndTypes[static_cast<std::size_t>(type)].name;
+}
+
+std::string_view endTypeCaption(EndType type)
+{
+    return kEndTypes[static_cast<std::size_t>(type)].caption;
+}
+
+bool SpringFields::asked() const
+{
+    const auto given = [](const std::string& text) { return !trimBlanks(text).empty(); };
+    return given(endType) || given(wire) || given(freeLength) || given(outerDiameter) || given(material)
+        || given(shearModulus);
+}
+
+double totalCoils(EndType type, double activeCoils, double deadCoils)
+{
+    switch (type) {
+    case EndType::Closed:
+    case EndType::ClosedGround:
+        return activeCoils + 2 * deadCoils;
+    case EndType::Open:
+        return activeCoils;
+    case EndType::OpenGround:
+        return activeCoils + 1;
+    }
+    return activeCoils;
+}
+
+double freeLengthFor(EndType type, double pitch, double wire, double activeCoils, double deadCoils)
+{
+    switch (type) {
+    case EndType::Closed:
+        return pitch * activeCoils + (2 * deadCoils + 1) * wire;
+    case EndType::ClosedGround:
+        return pitch * activeCoils + 2 * deadCoils * wire;
+    case EndType::Open:
+        return pitch * activeCoils + wire;
+    case EndType::OpenGround:
+        return pitch * (activeCoils + 1);
+    }
+    return 0.0;
+}
+
+double pitchFor(EndType type, double freeLength, double wire, double activeCoils, double deadCoils)
+{
+    switch (type) {
+    case EndType::Closed:
+        return (freeLength - (2 * deadCoils + 1) * wire) / activeCoils;
+    case EndType::ClosedGround:
+        return (freeLength - 2 * deadCoils * wire) / activeCoils;
+    case EndType::Open:
+        return (freeLength - wire) / activeCoils;
+    case EndType::OpenGround:
+        return freeLength / (activeCoils + 1);
+    }
+    return 0.0;
+}
+
+double solidHeight(EndType type, double wire, double activeCoils, double deadCoils)
+{
+    const double total = totalCoils(type, activeCoils, deadCoils);
+    return isGround(type) ? wire * total : wire * (total + 1);
+}
+
+double centreLineStart(EndType type, double wire)
+{
+    return isGround(type) ? 0.0 : wire / 2;
+}
+
+SpringFigures springFigures(const SpringDesign& design)
+{
+    SpringFigures f;
+    const double d = design.wireDiameter;
+    f.totalCoils = totalCoils(design.endType, design.activeCoils, design.deadCoils);
+    f.activeCoils = design.activeCoils;
+    f.freeLength = freeLengthFor(design.endType, design.activePitch, d, design.activeCoils, design.deadCoils);
+    f.solidHeight = solidHeight(design.endType, d, design.activeCoils, design.deadCoils);
+
+    const double first = activeStart(design);
+    const double d1 = design.meanDiameter + design.diameterIncrement * first;
+    const double d2 = design.meanDiameter + design.diameterIncrement * (first + design.activeCoils);
+    f.conical = design.diameterIncrement != 0;
+    const double d4 = d * d * d * d;
+    f.springRate = f.conical ? design.shearModulus * d4 / (2 * design.activeCoils * (d1 + d2) * (d1 * d1 + d2 * d2))
+                             : design.shearModulus * d4 / (8 * design.activeCoils * d1 * d1 * d1);
+    const double largest = std::max(d1, d2);
+    f.springIndex = largest / d;
+    const double c = f.springIndex;
+    f.wahlFactor = (4 * c - 1) / (4 * c - 4) + 0.615 / c;
+    f.solidLoad = f.springRate * (f.freeLength - f.solidHeight);
+    f.solidStress = f.wahlFactor * 8 * f.solidLoad * largest / (std::numbers::pi * d * d * d);
+
+    const double atEnd = design.meanDiameter + design.diameterIncrement * f.totalCoils;
+    f.outerDiameter = std::max(design.meanDiameter, atEnd) + d;
+    f.innerDiameter = std::min(design.meanDiameter, atEnd) - d;
+    f.wireLength = SpringCentreLine(design).length();
+    // g/cm³ is a thousandth of a gram per mm³.
+    f.mass = design.density / 1000 * (std::numbers::pi * d * d / 4) * f.wireLength;
+    return f;
+}
+
+std::vector<std::string> springWarnings(const SpringDesign& design, const SpringFigures& figures)
+{
+    std::vector<std::string> warnings;
+    if (figures.springIndex < 4) {
+        warnings.push_back("ばね指数（平均径÷線径）が" + shortNumber(figures.springIndex)
+            + "で、4より小さいため、巻くのが難しいばねです。");
+    } else if (figures.springIndex > 16) {
+        warnings.push_back("ばね指数（平均径÷線径）が" + shortNumber(figures.springIndex)
+            + "で、16より大きいため、形が安定しにくいばねです。");
+    }
+    if (design.activeCoils < 3) {
+        warnings.push_back(
+            "有効巻数が" + shortNumber(design.activeCoils) + "で、3より少ないため、ばね定数が安定しません。");
+    }
+    const double slenderness = figures.freeLength / design.meanDiameter;
+    if (slenderness > 4) {
+        warnings.push_back(
+            "自由長が平均径の" + shortNumber(slenderness) + "倍で、4倍を超えるため、座屈するおそれがあります。");
+    }
+    return warnings;
+}
+
+} // namespace quelix

@@ -1,0 +1,425 @@
+// A compression spring: its end types, its centre line read back from the written file,
+// its figures against a hand computation, and every refusal and warning of its fields.
+#include "conversion/convert.h"
+#include "conversion/drawing_figures.h"
+#include "conversion/parameter_reading.h"
+#include "conversion/preview_picture.h"
+#include "conversion/spring_geometry.h"
+#include "conversion/spring_materials.h"
+#include "conversion/wire_outline.h"
+
+#include "tests/support/conversion_run.h"
+#include "tests/support/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace quelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A spring of wire d = 2 on a mean diameter D = 20, 8 active coils at a pitch of 6.
+ConvertRequest springRequest(std::string_view ends)
+{
+    ConvertRequest request;
+    request.diameter = "20";
+    request.pitch = "6";
+    request.turns = "8";
+    request.spring.endType = ends;
+    request.spring.wire = "2";
+    return request;
+}
+
+SpringDesign designOf(const ConvertRequest& request)
+{
+    const ParameterReading reading = readParameters(request);
+    EXPECT_TRUE(reading.accepted()) << reading.refusal;
+    return reading.spring.value_or(SpringDesign{});
+}
+
+struct EndCase {
+    std::string_view ends;
+    double totalCoils;
+    double freeLength;
+    double solidHeight;
+    double firstHeight; // of the centre line
+};
+
+// The formulas of each end type, with d = 2, p = 6, Na = 8, one dead coil a end:
+// closed         Nt = 8 + 2 = 10, L0 = 6·8 + 3·2 = 54, Hs = 2·(10 + 1) = 22, from d/2;
+// closed-ground  Nt = 10,         L0 = 48 + 2·2 = 52,  Hs = 2·10 = 20,       from 0;
+// open           Nt = 8,          L0 = 48 + 2 = 50,    Hs = 2·(8 + 1) = 18,  from d/2;
+// open-ground    Nt = 9,          L0 = 6·9 = 54,       Hs = 2·9 = 18,        from 0.
+constexpr EndCase kEndCases[] = {
+    {"closed", 10, 54, 22, 1},
+    {"closed-ground", 10, 52, 20, 0},
+    {"open", 8, 50, 18, 1},
+    {"open-ground", 9, 54, 18, 0},
+};
+
+TEST(Spring, EachEndTypeGivesTheTextbookCoilsFreeLengthAndSolidHeight)
+{
+    for (const EndCase& c : kEndCases) {
+        SCOPED_TRACE(c.ends);
+        const SpringDesign design = designOf(springRequest(c.ends));
+        const SpringFigures figures = springFigures(design);
+        EXPECT_DOUBLE_EQ(figures.totalCoils, c.totalCoils);
+        EXPECT_DOUBLE_EQ(figures.activeCoils, 8);
+        EXPECT_DOUBLE_EQ(figures.freeLength, c.freeLength);
+        EXPECT_DOUBLE_EQ(figures.solidHeight, c.solidHeight);
+
+        const SpringCentreLine line(design);
+        EXPECT_DOUBLE_EQ(line.startHeight(), c.firstHeight);
+        EXPECT_NEAR(line.endHeight(), c.freeLength - c.firstHeight, 1e-12);
+
+        // The free length in place of the pitch gives the same spring back.
+        ConvertRequest byFreeLength = springRequest(c.ends);
+        byFreeLength.pitch.clear();
+        byFreeLength.spring.freeLength = std::to_string(c.freeLength);
+        EXPECT_NEAR(designOf(byFreeLength).activePitch, 6, 1e-12);
+    }
+}
+
+// The worked example of the README, by hand. Closed ground ends, piano wire SWP-B
+// (G = 78.5·10³ N/mm², 7.85 g/cm³), d = 2, D = 20, Na = 8, p = 6, one dead coil a end:
+//   k  = G·d⁴ / (8·Na·D³) = 78500·16 / (8·8·8000) = 1256000 / 512000 = 2.453125 N/mm
+//   c  = D/d = 10
+//   κ  = (4c − 1)/(4c − 4) + 0.615/c = 39/36 + 0.0615 = 1.144833…
+//   L0 = p·Na + 2·ne·d = 48 + 4 = 52;  Hs = d·Nt = 2·10 = 20
+//   F  = k·(L0 − Hs) = 2.453125·32 = 78.5 N
+//   τ  = κ·8·F·D / (π·d³) = 1.144833…·8·78.5·20 / (8π) = 1.144833…·1570/π = 572.13 N/mm²
+//   Do = D + d = 22, Di = D − d = 18
+//   wire ≈ 2 dead turns of √((π·20)² + 2²) + 8 active of √((π·20)² + 6²) = 630.67 mm
+//   (the transitions, where the rise per turn is between 2 and 6, shorten it by about
+//   0.01 mm); mass = 7.85e-3·π·1²·630.67 = 15.55 g
+TEST(Spring, FiguresOfTheWorkedExampleAreThoseComputedByHand)
+{
+    const SpringFigures f = springFigures(designOf(springRequest("closed-ground")));
+    EXPECT_DOUBLE_EQ(f.springRate, 2.453125);
+    EXPECT_DOUBLE_EQ(f.springIndex, 10);
+    EXPECT_DOUBLE_EQ(f.wahlFactor, 39.0 / 36 + 0.0615);
+    EXPECT_DOUBLE_EQ(f.solidLoad, 78.5);
+    EXPECT_NEAR(f.solidStress, (39.0 / 36 + 0.0615) * 1570 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(f.solidStress, 572.13, 0.01);
+    EXPECT_DOUBLE_EQ(f.outerDiameter, 22);
+    EXPECT_DOUBLE_EQ(f.innerDiameter, 18);
+    EXPECT_NEAR(f.wireLength, 630.67, 0.02);
+    EXPECT_NEAR(f.mass, 15.55, 0.01);
+    EXPECT_FALSE(f.conical);
+}
+
+TEST(Spring, AConicalSpringTakesTheRateOfALinearlyVaryingDiameter)
+{
+    // D from 20 to 28 over the 8 active coils of open ends (δD = 1 per turn):
+    // k = G·d⁴ / (2·Na·(D1 + D2)·(D1² + D2²)) = 78500·16 / (2·8·48·1184) = 1.38126…
+    ConvertRequest request = springRequest("open");
+    request.diameterIncrement = "1";
+    const SpringFigures f = springFigures(designOf(request));
+    EXPECT_TRUE(f.conical);
+    EXPECT_DOUBLE_EQ(f.springRate, 78500.0 * 16 / (2 * 8 * 48 * 1184));
+    EXPECT_DOUBLE_EQ(f.springIndex, 14); // at the largest coil, 28 / 2
+    EXPECT_DOUBLE_EQ(f.outerDiameter, 30);
+    EXPECT_DOUBLE_EQ(f.innerDiameter, 18);
+}
+
+TEST(Spring, OuterDiameterMaterialAndShearModulusSetDAndG)
+{
+    ConvertRequest request = springRequest("closed");
+    request.diameter.clear();
+    request.spring.outerDiameter = "22";
+    request.spring.material = "sus304";
+    SpringDesign design = designOf(request);
+    EXPECT_DOUBLE_EQ(design.meanDiameter, 20);
+    EXPECT_DOUBLE_EQ(design.shearModulus, 68.5e3);
+    EXPECT_EQ(design.material, "SUS304");
+    request.spring.shearModulus = "70000";
+    design = designOf(request);
+    EXPECT_DOUBLE_EQ(design.shearModulus, 70000);
+    EXPECT_DOUBLE_EQ(design.density, findSpringMaterial("SUS304")->density);
+}
+
+double unwrappedAngle(const std::vector<test::Point3>& vertices)
+{
+    double total = 0;
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const double from = std::atan2(vertices[i - 1].y, vertices[i - 1].x);
+        double step = std::atan2(vertices[i].y, vertices[i].x) - from;
+        step = std::remainder(step, 2 * std::numbers::pi);
+        total += step;
+    }
+    return total * 180 / std::numbers::pi;
+}
+
+class SpringDrawing : public test::ConversionRun { };
+
+// The file as a CAD program reads it: the centre line's heights, its total angle, the rise
+// of an active turn and the gap between turns.
+TEST_F(SpringDrawing, CentreLineReadBackHasTheSpringsHeightsTurnsAndGaps)
+{
+    const double wire = 2;
+    for (const EndCase& c : kEndCases) {
+        SCOPED_TRACE(c.ends);
+        ConvertRequest request = springRequest(c.ends);
+        request.directory = dir().string();
+        request.fileName = "spring";
+        request.turns = "8.5"; // half a turn more: 3 mm more of free length
+        ASSERT_TRUE(run(request)) << messages.front();
+        const test::DxfDrawing drawing = test::readDxf(dir() / "spring.dxf");
+        ASSERT_EQ(drawing.polylines.size(), 1u);
+        const auto& v = drawing.polylines.front().vertices;
+        const double nt = c.totalCoils + 0.5;
+        const double freeLength = c.freeLength + 3;
+
+        EXPECT_NEAR(v.front().z, c.firstHeight, 1e-12);
+        EXPECT_NEAR(v.back().z, freeLength - c.firstHeight, 1e-9);
+        EXPECT_NEAR(unwrappedAngle(v), 360 * nt, 1e-6);
+        ASSERT_EQ(v.size(), static_cast<std::size_t>(nt * 72) + 1);
+
+        // One turn in the middle of the active coils rises p; no point is closer than d
+        // to the point a turn above it, and the dead coils touch.
+        const std::size_t middle = v.size() / 2;
+        EXPECT_NEAR(v[middle + 72].z - v[middle].z, 6, 1e-9);
+        double closest = INFINITY;
+        for (std::size_t i = 0; i + 72 < v.size(); ++i)
+            closest = std::min(closest, std::hypot(v[i + 72].x - v[i].x, v[i + 72].y - v[i].y, v[i + 72].z - v[i].z));
+        // A dead coil touches the next turn only where the transition has not begun: with a
+        // single dead coil and 90° its tip stays an eighth of the pitch step above it.
+        if (c.ends.starts_with("closed"))
+            EXPECT_NEAR(closest, wire + 0.125, 1e-9);
+        else
+            EXPECT_NEAR(closest, 6, 1e-9);
+
+        // The axis stands as high as the spring; after the six labels come the spring's.
+        ASSERT_EQ(drawing.texts.size(), 12u);
+        EXPECT_EQ(drawing.lines.back().end.z, freeLength);
+        EXPECT_EQ(drawing.texts[0].text, "Diameter=20");
+        EXPECT_EQ(drawing.texts[2].text, "N=8.5");
+        EXPECT_EQ(drawing.texts[6].text, "\x90\xFC\x8C\x61=2"); // 線径=2 in Shift-JIS
+        EXPECT_EQ(drawing.texts[8].text, "\x97\x4C\x8C\xF8\x8A\xAA\x90\x94=8.5"); // 有効巻数=
+        EXPECT_EQ(drawing.texts[9].text,
+            "\x91\x8D\x8A\xAA\x90\x94="
+                + std::string(c.ends == "open"    ? "8.5"
+                        : c.ends == "open-ground" ? "9.5"
+                                                  : "10.5")); // 総巻数=
+        EXPECT_TRUE(drawing.texts[11].text.ends_with(" N/mm"));
+        // They stand above the six, one line apart, the first at the top.
+        EXPECT_GT(drawing.texts[6].position.y, drawing.texts[11].position.y);
+        EXPECT_GT(drawing.texts[11].position.y, drawing.texts[0].position.y);
+    }
+}
+
+TEST_F(SpringDrawing, TheTransitionChangesThePitchLinearlyAndKeepsTheTotals)
+{
+    ConvertRequest request = springRequest("closed-ground");
+    for (const std::string_view transition : {"0", "90", "360"}) {
+        SCOPED_TRACE(transition);
+        request.spring.transition = transition;
+        const SpringCentreLine line(designOf(request));
+        const double w = std::stod(std::string(transition)) / 360;
+        // The first boundary lies at one turn: there the rise per turn is halfway.
+        if (w > 0) {
+            EXPECT_DOUBLE_EQ(line.pitchAt(1), 4);
+        }
+        EXPECT_DOUBLE_EQ(line.pitchAt(1 - w / 2 - 1e-9 * (w == 0)), 2);
+        EXPECT_DOUBLE_EQ(line.pitchAt(1 + w / 2 + 1e-9 * (w == 0)), 6);
+        // Beyond the transition the heights are those of a sudden change.
+        EXPECT_NEAR(line.heightAt(1 + w / 2 + 0.1), 2 + 6 * (w / 2 + 0.1), 1e-12);
+        EXPECT_NEAR(line.endHeight(), 52, 1e-12);
+    }
+}
+
+// The front view of the wire: the outlines of touching dead coils meet, those of active
+// coils keep the gap p − d.
+TEST(Spring, WireOutlineShowsTouchingCoils)
+{
+    ConvertRequest request = springRequest("closed");
+    request.spring.deadCoils = "2"; // turns 0 to 1.875 all rise d
+    const SpringCentreLine line(designOf(request));
+    std::vector<Point2> front;
+    front.reserve(line.vertexCount());
+    for (std::size_t i = 0; i < line.vertexCount(); ++i)
+        front.push_back(projectPoint(line.vertex(i), PreviewView::Front));
+    const WireOutline outline = wireOutline(front, 2, 0, line.endHeight() + 1);
+    ASSERT_EQ(outline.left.size(), front.size());
+    ASSERT_EQ(outline.right.size(), front.size());
+    // Seen from the front at 90° (x = 0) the wire runs across the view, rising 2 or 6 in
+    // a turn of 62.8: the upper edge of one turn and the lower edge of the next lie
+    // d·(1 − cos α) apart in the dead coils, p − d·cos α in the active ones.
+    const auto gapAfter = [&](std::size_t vertex) {
+        const double upper = std::max(outline.left[vertex].y, outline.right[vertex].y);
+        const double lower = std::min(outline.left[vertex + 72].y, outline.right[vertex + 72].y);
+        return lower - upper;
+    };
+    EXPECT_NEAR(gapAfter(18), 0, 2e-3); // 90° → 450°
+    EXPECT_NEAR(gapAfter(18 + 3 * 72), 4, 2e-2); // 3 turns further, in the active coils
+    // Across the front of a coil the outline is seen on both sides; at its side (180°),
+    // where the line bends more tightly than half the wire, the inner curve folds back
+    // through the wire and is marked as inside it.
+    const std::size_t side = 36 + 3 * 72;
+    EXPECT_FALSE(outline.leftInside[18 + 3 * 72] || outline.rightInside[18 + 3 * 72]);
+    EXPECT_NE(outline.leftInside[side], outline.rightInside[side]);
+    // No part of the outline goes below the seat.
+    for (const Point2& point : outline.right)
+        EXPECT_GE(point.y, 0);
+}
+
+TEST(Spring, PreviewShowsTheCentreLineAndTheWireInTheFrontViewOnly)
+{
+    PreviewRequest request;
+    request.fields = springRequest("closed-ground");
+    for (PixelRect& rect : request.rects)
+        rect = {0, 0, 300, 300};
+    const PreviewPicture picture = drawPreview(request);
+    ASSERT_TRUE(picture.refusal.empty()) << picture.refusal;
+    ASSERT_TRUE(picture.spring.has_value());
+    EXPECT_EQ(picture.figures.vertexCount, SpringCentreLine(*picture.spring).vertexCount());
+    EXPECT_DOUBLE_EQ(picture.figures.totalHeight, 52);
+    EXPECT_DOUBLE_EQ(picture.figures.finalPitch, 2); // the last dead coil
+    EXPECT_DOUBLE_EQ(picture.springFigures.springRate, 2.453125);
+    EXPECT_FALSE(picture.views[static_cast<std::size_t>(PreviewView::Front)].wireOutline.empty());
+    EXPECT_TRUE(picture.views[static_cast<std::size_t>(PreviewView::Top)].wireOutline.empty());
+    EXPECT_TRUE(picture.views[static_cast<std::size_t>(PreviewView::Turned)].wireOutline.empty());
+
+    // The helix keeps its preview, without a wire.
+    request.fields = ConvertRequest{};
+    request.fields.diameter = "10";
+    request.fields.pitch = "2";
+    const PreviewPicture helix = drawPreview(request);
+    EXPECT_FALSE(helix.spring.has_value());
+    EXPECT_TRUE(helix.views[static_cast<std::size_t>(PreviewView::Front)].wireOutline.empty());
+    EXPECT_EQ(helix.figures.vertexCount, 73u);
+}
+
+TEST(Spring, FiguresListTheSpringsThenTheHelixs)
+{
+    const std::vector<DrawingFigure> figures = drawingFigures(readParameters(springRequest("closed-ground")));
+    std::vector<std::string_view> keys;
+    keys.reserve(figures.size());
+    for (const DrawingFigure& figure : figures)
+        keys.push_back(figure.key);
+    const std::vector<std::string_view> expected = {"total_coils", "active_coils", "free_length", "solid_height",
+        "spring_rate", "spring_index", "wahl_factor", "solid_load", "solid_stress", "outer_diameter", "inner_diameter",
+        "wire_length", "mass", "vertex_count", "total_height", "final_diameter", "final_pitch", "helix_length"};
+    EXPECT_EQ(keys, expected);
+    ConvertRequest helix;
+    helix.diameter = "10";
+    helix.pitch = "2";
+    EXPECT_EQ(drawingFigures(readParameters(helix)).size(), 5u) << "no wire, no spring figures";
+}
+
+class SpringChecks : public test::ConversionRun { };
+
+struct SpringCheckCase {
+    std::string name;
+    void (*edit)(ConvertRequest&);
+    std::string message;
+};
+
+TEST_F(SpringChecks, EachRefusalInTheOrderTheFieldsAreReadAndNothingWritten)
+{
+    const SpringCheckCase cases[] = {
+        {"a wire without an end type", [](ConvertRequest& r) { r.spring.endType.clear(); },
+            "線径、自由長、外径、材料、横弾性係数を使うときは、端部の形も選んでください。"},
+        {"an unknown end type before the other fields",
+            [](ConvertRequest& r) { r.spring.endType = "flat", r.diameter.clear(); },
+            "端部の形は closed、closed-ground、open、open-ground のいずれかにしてください。"},
+        {"diameter and outer diameter", [](ConvertRequest& r) { r.spring.outerDiameter = "22"; },
+            "直径と外径は、どちらか一方だけを入力してください。"},
+        {"pitch and free length", [](ConvertRequest& r) { r.spring.freeLength = "52"; },
+            "ピッチと自由長は、どちらか一方だけを入力してください。"},
+        {"no diameter", [](ConvertRequest& r) { r.diameter.clear(); }, "直径を入力してください。"},
+        {"no outer diameter", [](ConvertRequest& r) { r.diameter.clear(), r.spring.outerDiameter = "abc"; },
+            "外径を入力してください。"},
+        {"no pitch", [](ConvertRequest& r) { r.pitch.clear(); }, "ピッチを入力してください。"},
+        {"no free length", [](ConvertRequest& r) { r.pitch.clear(), r.spring.freeLength = "0"; },
+            "自由長を入力してください。"},
+        {"a wire beyond a double", [](ConvertRequest& r) { r.spring.wire = "1e999"; }, "線径の値が大きすぎます。"},
+        {"dead coils beyond a double", [](ConvertRequest& r) { r.spring.deadCoils = "-1e999"; },
+            "座巻数の値が大きすぎます。"},
+        {"too many active coils", [](ConvertRequest& r) { r.turns = "10001"; },
+            "巻数が多すぎます。10000巻以下にしてください。"},
+        {"no wire", [](ConvertRequest& r) { r.spring.wire = "abc"; }, "線径を入力してください。"},
+        {"a negative wire", [](ConvertRequest& r) { r.spring.wire = "-2"; }, "線径には正の値を入力してください。"},
+        {"d = D", [](ConvertRequest& r) { r.spring.wire = "20", r.pitch = "30"; },
+            "線径がコイルの平均径以上です。線径を平均径より小さくしてください。"},
+        {"outer diameter of two wires", [](ConvertRequest& r) { r.diameter.clear(), r.spring.outerDiameter = "4"; },
+            "線径がコイルの平均径以上です。線径を平均径より小さくしてください。"},
+        {"p = d", [](ConvertRequest& r) { r.pitch = "2"; },
+            "ピッチが線径以下のため、有効部のコイルが接触します。ピッチを線径より大きくしてください。"},
+        {"no active coils", [](ConvertRequest& r) { r.turns = "0"; }, "有効巻数には正の値を入力してください。"},
+        {"a pitch increment", [](ConvertRequest& r) { r.pitchIncrement = "0.5"; },
+            "ばねではピッチ増分は使えません。0にしてください。"},
+        {"negative dead coils", [](ConvertRequest& r) { r.spring.deadCoils = "-1"; },
+            "座巻数には0以上の整数を入力してください。"},
+        {"half a dead coil", [](ConvertRequest& r) { r.spring.deadCoils = "1.5"; },
+            "座巻数には0以上の整数を入力してください。"},
+        {"a negative transition", [](ConvertRequest& r) { r.spring.transition = "-1"; },
+            "遷移角は0度から360度までの値を入力してください。"},
+        {"a transition over a turn", [](ConvertRequest& r) { r.spring.transition = "360.5"; },
+            "遷移角は0度から360度までの値を入力してください。"},
+        {"an unknown material", [](ConvertRequest& r) { r.spring.material = "iron"; },
+            "材料「iron」は表にありません。SWP-A、SWP-B、SWP-V、SW-B、SW-C、SWO-A、SWOSC-V、SUP、SUS302、SUS304、"
+            "SUS304N1、SUS316、SUS631J1、C2600W、C7521W、C5191W、C1720W のいずれかにしてください。"},
+        {"a shear modulus of 0", [](ConvertRequest& r) { r.spring.shearModulus = "0"; },
+            "横弾性係数には正の値を入力してください。"},
+        {"a cone that closes to the wire", [](ConvertRequest& r) { r.diameterIncrement = "-2"; },
+            "線径がコイルの平均径以上です。線径を平均径より小さくしてください。"},
+        {"too many coils in all", [](ConvertRequest& r) { r.turns = "9999", r.spring.deadCoils = "1"; },
+            "巻数が多すぎます。10000巻以下にしてください。"},
+        {"a free length below the solid height", [](ConvertRequest& r) { r.pitch.clear(), r.spring.freeLength = "19"; },
+            "自由長が密着高さ（20 mm）より短くなっています。自由長を長くしてください。"},
+        {"a free length at the solid height", [](ConvertRequest& r) { r.pitch.clear(), r.spring.freeLength = "20"; },
+            "この自由長では有効部のピッチが線径以下になり、コイルが接触します。自由長を長くしてください。"},
+    };
+    for (const SpringCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertRequest request = springRequest("closed-ground");
+        request.directory = dir().string();
+        request.fileName = "spring";
+        c.edit(request);
+        EXPECT_FALSE(run(request));
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        EXPECT_FALSE(fs::exists(dir() / "spring.dxf"));
+    }
+}
+
+TEST_F(SpringChecks, WarningsAreShownInOrderAndTheSpringIsDrawnAllTheSame)
+{
+    const auto warningsOf = [&](ConvertRequest request) {
+        request.directory = dir().string();
+        request.fileName = "spring";
+        EXPECT_TRUE(run(request));
+        std::vector<std::string> warnings;
+        for (const Message& message : result.messages) {
+            if (message.kind == Message::Kind::Warning)
+                warnings.push_back(message.text);
+        }
+        EXPECT_EQ(result.messages.back().kind, Message::Kind::Completion);
+        return warnings;
+    };
+    EXPECT_TRUE(warningsOf(springRequest("closed-ground")).empty());
+
+    ConvertRequest request = springRequest("closed-ground");
+    request.diameter = "7"; // c = 3.5
+    request.turns = "2.5";
+    request.pitch = "12"; // L0 = 30 + 4 = 34, 4.86 times D
+    EXPECT_EQ(warningsOf(request),
+        (std::vector<std::string>{
+            "ばね指数（平均径÷線径）が3.5で、4より小さいため、巻くのが難しいばねです。",
+            "有効巻数が2.5で、3より少ないため、ばね定数が安定しません。",
+            "自由長が平均径の4.86倍で、4倍を超えるため、座屈するおそれがあります。",
+        }));
+    request = springRequest("open");
+    request.spring.wire = "1"; // c = 20
+    EXPECT_EQ(warningsOf(request),
+        std::vector<std::string>{"ばね指数（平均径÷線径）が20で、16より大きいため、形が安定しにくいばねです。"});
+}
+
+} // namespace
+} // namespace quelix
