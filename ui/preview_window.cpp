@@ -1,9 +1,11 @@
 #include "ui/preview_window.h"
 
+#include "form/captions.h"
+#include "form/preview_layout.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,9 +145,14 @@ RenderedPreview renderPreview(const Job& job)
     return rendered;
 }
 
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString number(double value)
 {
-    return QString::number(value, 'g', 10);
+    return QString::fromStdString(form::figureText(value));
 }
 
 } // namespace
@@ -154,13 +161,13 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName("PreviewWindow");
-    setWindowTitle(QStringLiteral("Quelix プレビュー"));
+    setWindowTitle(text(form::caption::kPreviewTitle));
 
     auto* views = new QWidget;
     auto* grid = new QGridLayout(views);
     const char* names[] = {"TopView", "FrontView", "TurnedView"};
     const QString captions[]
-        = {QStringLiteral("上から (X–Y)"), QStringLiteral("正面から (X–Z)"), QStringLiteral("立体（ドラッグで回転）")};
+        = {text(form::caption::kTopView), text(form::caption::kFrontView), text(form::caption::kTurnedView)};
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
         auto* canvas = new PreviewCanvas(views);
         canvas->setObjectName(names[view]);
@@ -183,11 +190,11 @@ PreviewWindow::PreviewWindow(QWidget* parent)
         form->addRow(caption, value);
         return value;
     };
-    vertexCount_ = figure("VertexCount", QStringLiteral("頂点の数"));
-    totalHeight_ = figure("TotalHeight", QStringLiteral("全体の高さ"));
-    finalDiameter_ = figure("FinalDiameter", QStringLiteral("最後の直径"));
-    finalPitch_ = figure("FinalPitch", QStringLiteral("最後のピッチ"));
-    helixLength_ = figure("HelixLength", QStringLiteral("らせんの長さ"));
+    vertexCount_ = figure("VertexCount", text(form::caption::kVertexCount));
+    totalHeight_ = figure("TotalHeight", text(form::caption::kTotalHeight));
+    finalDiameter_ = figure("FinalDiameter", text(form::caption::kFinalDiameter));
+    finalPitch_ = figure("FinalPitch", text(form::caption::kFinalPitch));
+    helixLength_ = figure("HelixLength", text(form::caption::kHelixLength));
     grid->addWidget(figures, 3, 1, Qt::AlignTop);
 
     refusal_ = new QLabel;
@@ -287,7 +294,7 @@ void PreviewWindow::computed()
         for (std::size_t view = 0; view < kPreviewViewCount; ++view)
             canvases_[view]->setImage(rendered.images[view]);
         const HelixFigures& figures = picture.figures;
-        vertexCount_->setText(QLocale(QLocale::English).toString(static_cast<qulonglong>(figures.vertexCount)));
+        vertexCount_->setText(QString::fromStdString(form::countText(figures.vertexCount)));
         totalHeight_->setText(number(figures.totalHeight));
         finalDiameter_->setText(number(figures.finalDiameter));
         finalPitch_->setText(number(figures.finalPitch));

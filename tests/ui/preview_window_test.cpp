@@ -126,7 +126,7 @@ private:
 
     std::unique_ptr<test::TempDir> dir_;
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
-    std::unique_ptr<Quelix> window_;
+    std::unique_ptr<QuelixWindow> window_;
     QStringList shown_;
     std::unique_ptr<test::ModalGuard> modalGuard_;
 };
@@ -139,7 +139,7 @@ void PreviewWindowTest::init()
     shown_.clear();
     MessageBox::setInterceptor([this](const QString&, const QString& text) { shown_.append(text); });
     modalGuard_ = std::make_unique<test::ModalGuard>();
-    window_ = std::make_unique<Quelix>();
+    window_ = std::make_unique<QuelixWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     type("Text1", "10");

@@ -58,7 +58,7 @@ private:
 
     std::unique_ptr<test::TempDir> dir_;
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
-    std::unique_ptr<Quelix> window_;
+    std::unique_ptr<QuelixWindow> window_;
     QStringList shown_;
     std::unique_ptr<test::ModalGuard> modalGuard_;
 };
@@ -76,7 +76,7 @@ void QuelixWindowTest::init()
     });
     modalGuard_ = std::make_unique<test::ModalGuard>();
 
-    window_ = std::make_unique<Quelix>();
+    window_ = std::make_unique<QuelixWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }

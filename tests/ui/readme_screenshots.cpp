@@ -19,7 +19,7 @@
 
 namespace {
 
-void type(quelix::Quelix& window, const char* name, const QString& text)
+void type(quelix::QuelixWindow& window, const char* name, const QString& text)
 {
     auto* edit = window.findChild<QLineEdit*>(name);
     edit->selectAll();
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     font.setPointSize(9);
     QApplication::setFont(font);
 
-    quelix::Quelix window;
+    quelix::QuelixWindow window;
     window.show();
     type(window, "Text1", QStringLiteral("20"));
     type(window, "Text2", QStringLiteral("4"));
