@@ -71,7 +71,7 @@ form::ScreenRect screenRect(const QRect& rect)
 QuelixWindow::QuelixWindow(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName("QuelixWindow");
+    setObjectName("Quelix");
 
     // The menu bar goes above the form, outside it, so the form keeps its layout.
     menuBar_ = new QMenuBar(this);
