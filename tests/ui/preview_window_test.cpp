@@ -1,6 +1,7 @@
 #include "ui/preview_window.h"
 
 #include "tests/support/temp_dir.h"
+#include "tests/ui/form_control.h"
 #include "tests/ui/modal_guard.h"
 #include "ui/message_box.h"
 #include "ui/quelix_window.h"
@@ -21,6 +22,8 @@
 #include <optional>
 
 namespace quelix {
+
+using form::ControlRole;
 
 // Pixels of one colour in a grabbed view, told apart by hue, as a person would see them.
 struct Blob {
@@ -100,9 +103,13 @@ private:
             qFatal("no control %s", name);
         return widget;
     }
-    void type(const char* name, const QString& text)
+    template <typename Widget = QWidget> Widget* control(ControlRole role)
     {
-        auto* edit = control<QLineEdit>(window_.get(), name);
+        return test::formControl<Widget>(window_.get(), role);
+    }
+    void type(ControlRole role, const QString& text)
+    {
+        auto* edit = control<QLineEdit>(role);
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
@@ -142,8 +149,8 @@ void PreviewWindowTest::init()
     window_ = std::make_unique<QuelixWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    type("Text1", "10");
-    type("Text2", "2");
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
 }
 
 void PreviewWindowTest::cleanup()
@@ -170,9 +177,9 @@ void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
     QWidget* form = control(window_.get(), "QuelixForm");
     QCOMPARE(form->pos(), QPoint(0, menuBar->height()));
     QCOMPARE(form->size(), QSize(409, 401));
-    QCOMPARE(control(window_.get(), "Text1")->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
+    QCOMPARE(control(ControlRole::DiameterEdit)->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
     QCOMPARE(window_->size(), QSize(409, 401 + menuBar->height()));
-    QCOMPARE(QApplication::focusWidget(), control(window_.get(), "Command1"));
+    QCOMPARE(QApplication::focusWidget(), control(ControlRole::ConvertButton));
 }
 
 void PreviewWindowTest::f5OpensThePreviewOfTheFields()
@@ -203,9 +210,9 @@ void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
     QSignalSpy shown(preview, &PreviewWindow::pictureShown);
     const QImage before = grabView("FrontView");
 
-    type("Text3", "10000"); // five keys in a row: one picture, of the last text
-    type("Text4", "0.5");
-    type("Text5", "0.01");
+    type(ControlRole::TurnsEdit, "10000"); // five keys in a row: one picture, of the last text
+    type(ControlRole::DiameterIncrementEdit, "0.5");
+    type(ControlRole::PitchIncrementEdit, "0.01");
     QVERIFY(!preview->isUpToDate());
     QVERIFY(settle(preview));
     QCOMPARE(shown.size(), 1);
@@ -218,37 +225,37 @@ void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
 
 void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture_data()
 {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<ControlRole>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no pitch") << "Text2"
+    QTest::newRow("no pitch") << ControlRole::PitchEdit
                               << "0"
                               << "ピッチを入力してください。";
-    QTest::newRow("no diameter") << "Text1"
+    QTest::newRow("no diameter") << ControlRole::DiameterEdit
                                  << "abc"
                                  << "直径を入力してください。";
-    QTest::newRow("too many turns") << "Text3"
+    QTest::newRow("too many turns") << ControlRole::TurnsEdit
                                     << "10001"
                                     << "巻数が多すぎます。10000巻以下にしてください。";
-    QTest::newRow("a field beyond a double") << "Text4"
+    QTest::newRow("a field beyond a double") << ControlRole::DiameterIncrementEdit
                                              << "1e999"
                                              << "径増分の値が大きすぎます。";
     QTest::newRow("coordinates beyond a double")
-        << "Text1"
+        << ControlRole::DiameterEdit
         << "1.7e308"
         << "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
 }
 
 void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
 {
-    QFETCH(QString, field);
+    QFETCH(ControlRole, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
-    const QString previous = control<QLineEdit>(window_.get(), field.toLatin1().constData())->text();
+    const QString previous = control<QLineEdit>(field)->text();
 
-    type(field.toLatin1().constData(), text);
+    type(field, text);
     QVERIFY(settle(preview));
     auto* refusal = control<QLabel>(preview, "RefusalMessage");
     QVERIFY(refusal->isVisible());
@@ -256,7 +263,7 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
     QVERIFY(!control(preview, "TopView")->isVisible());
     QVERIFY(shown_.isEmpty()); // inline, never a message box
 
-    type(field.toLatin1().constData(), previous);
+    type(field, previous);
     QVERIFY(settle(preview));
     QVERIFY(!refusal->isVisible());
     QVERIFY(control(preview, "TopView")->isVisible());
@@ -265,8 +272,8 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
 
 void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
 {
-    type("Text3", "2");
-    type("Text4", "2"); // a spiral from radius 5 out to 7
+    type(ControlRole::TurnsEdit, "2");
+    type(ControlRole::DiameterIncrementEdit, "2"); // a spiral from radius 5 out to 7
     QVERIFY(openPreview() != nullptr);
     const QImage image = grabView("TopView");
     const QPointF middle((image.width() - 1) / 2.0, (image.height() - 1) / 2.0);
@@ -289,7 +296,7 @@ void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
 
 void PreviewWindowTest::theFrontViewShowsTheHelixAlongTheAxis()
 {
-    type("Text3", "3");
+    type(ControlRole::TurnsEdit, "3");
     QVERIFY(openPreview() != nullptr);
     const QImage image = grabView("FrontView");
     const Blob helix = find(image, Part::Helix);
@@ -303,7 +310,7 @@ void PreviewWindowTest::theFrontViewShowsTheHelixAlongTheAxis()
 
 void PreviewWindowTest::theWindingDirectionMirrorsTheTopView()
 {
-    type("Text3", "0.25"); // a quarter turn: towards +Y when right-handed
+    type(ControlRole::TurnsEdit, "0.25"); // a quarter turn: towards +Y when right-handed
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     const auto helixCentre = [this] {
@@ -311,14 +318,14 @@ void PreviewWindowTest::theWindingDirectionMirrorsTheTopView()
         return centreOf(find(image, Part::Helix).box).y() - (image.height() - 1) / 2.0;
     };
     QVERIFY(helixCentre() < -10); // above the middle: +Y is up
-    QTest::mouseClick(control(window_.get(), "Option2"), Qt::LeftButton);
+    QTest::mouseClick(control(ControlRole::LeftHandedOption), Qt::LeftButton);
     QVERIFY(settle(preview));
     QVERIFY(helixCentre() > 10);
 }
 
 void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
 {
-    type("Text3", "3");
+    type(ControlRole::TurnsEdit, "3");
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     QWidget* turned = control(preview, "TurnedView");
@@ -342,9 +349,9 @@ void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
 // tests; pixels may differ a little (antialiasing), the drawing may not.
 void PreviewWindowTest::theViewsMatchTheirExpectedPictures()
 {
-    type("Text3", "2.5");
-    type("Text4", "1");
-    type("Text5", "0.5");
+    type(ControlRole::TurnsEdit, "2.5");
+    type(ControlRole::DiameterIncrementEdit, "1");
+    type(ControlRole::PitchIncrementEdit, "0.5");
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     // Sizes of their own, so that the fonts of the captions around them do not matter.
