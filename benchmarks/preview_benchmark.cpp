@@ -1,6 +1,6 @@
 // The preview of the largest coil (10,000 turns, 720,001 vertices): the time the worker
 // takes to compute its three views, and how many segments are left to paint.
-#include "conversion/preview_projection.h"
+#include "conversion/preview_picture.h"
 
 #include <benchmark/benchmark.h>
 

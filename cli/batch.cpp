@@ -2,7 +2,7 @@
 
 #include "cli/csv_reader.h"
 #include "conversion/output_path.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include <algorithm>
 #include <filesystem>

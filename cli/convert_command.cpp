@@ -114,15 +114,6 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-// The template's messages name PreData.txt; another template is named as it was given.
-std::string messageText(const Message& message, const ConvertRequest& request)
-{
-    constexpr std::string_view kDefaultName = "PreData.txt";
-    if (request.templatePath != kTemplatePath && std::string_view(message.text).starts_with(kDefaultName))
-        return request.templatePath + message.text.substr(kDefaultName.size());
-    return message.text;
-}
-
 class StreamSink final : public ByteSink {
 public:
     explicit StreamSink(std::ostream& out)
@@ -220,7 +211,7 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below
-            console.err << prefix << oneLine(messageText(message, row.request)) << std::endl;
+            console.err << prefix << oneLine(message.text) << std::endl;
         };
         if (!row.refusal.empty()) {
             tell({Message::Kind::Refusal, row.refusal});
@@ -237,50 +228,28 @@ int runBatch(const std::string& source, const ConvertRequest& defaults, const Co
     return anyRefused ? kExitRefused : kExitWritten;
 }
 
-} // namespace
-
-int runConvertCommand(int argc, const char* const* argv, const Console& console)
-{
+// What the command line sets; the parser writes into it.
+struct CommandLine {
     ConvertRequest request;
-    std::error_code cwdError;
-    request.directory = std::filesystem::current_path(cwdError).string();
-    if (cwdError)
-        request.directory = ".";
-
-    CLI::App app("Writes a helix as a 3D polyline into an ASCII DXF drawing, from a template DXF.\n"
-                 "Each value is text, read as the window reads its field: the number at its start\n"
-                 "(12abc is 12, an empty value is 0). --opt= is the empty value, as --opt \"\" is.",
-        "quelix-convert");
-    app.set_version_flag("--version", "quelix-convert " QUELIX_VERSION);
-    app.option_defaults()->always_capture_default();
-    app.add_option("--diameter", request.diameter, "Diameter D");
-    app.add_option("--pitch", request.pitch, "Pitch P, the rise of the first turn");
-    app.add_option("--turns", request.turns, "Number of turns N, not necessarily whole");
-    app.add_option("--diameter-increment", request.diameterIncrement, "Diameter increment per turn");
-    app.add_option("--pitch-increment", request.pitchIncrement, "Pitch increment per turn");
     bool left = false;
     bool right = false;
-    app.add_flag("--left", left, "Left-handed winding")
-        ->excludes(app.add_flag("--right", right, "Right-handed winding (the default)"));
-    auto* directory
-        = app.add_option("--directory", request.directory, "Directory to write into (default: the current one)")
-              ->check([](const std::string& value) { return value.empty() ? "the directory must not be empty" : ""; });
-    auto* name = app.add_option(
-        "--name", request.fileName, "File name; the drawing is DIRECTORY/NAME.dxf, NAME cut at its first \".\"");
-    app.add_option("--template", request.templatePath,
-        "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
-        "working directory, not from --directory");
-    std::string output;
-    auto* outputOption = app.add_option("--output", output,
-                                "- writes the drawing to standard output (the messages go to standard error)")
-                             ->check([](const std::string& value) {
-                                 return value == "-" ? "" : "only - (standard output) is an --output";
-                             })
-                             ->excludes(name)
-                             ->excludes(directory);
-    std::string batch;
-    app.add_option("--batch", batch, "CSV table, one drawing a row (- reads standard input)")->excludes(outputOption);
-    app.footer(R"(Output: on success the first line is 変換しました and the second the path of the
+    std::string output; // "-" or empty
+    std::string batch; // the table's path, "-" or empty
+};
+
+// The folder the drawing goes to unless --directory names another.
+std::string currentDirectory()
+{
+    std::error_code error;
+    const std::string directory = std::filesystem::current_path(error).string();
+    return error ? "." : directory;
+}
+
+constexpr const char* kDescription = "Writes a helix as a 3D polyline into an ASCII DXF drawing, from a template DXF.\n"
+                                     "Each value is text, read as the window reads its field: the number at its start\n"
+                                     "(12abc is 12, an empty value is 0). --opt= is the empty value, as --opt \"\" is.";
+
+constexpr const char* kFooter = R"(Output: on success the first line is 変換しました and the second the path of the
 written file; refusals go to standard error, one line each, in the order the window
 shows them. The name is cut at its first ".": spring_D9.5 and spring_D9.75 both
 write spring_D9.dxf.
@@ -298,12 +267,49 @@ first, and then nothing is written. RFC 4180 CSV: quoted fields, CR LF or LF.
 
 Exit status: 0 when the drawing was written (in a batch, every row's); 1 when the run
 was refused (in a batch, any row); 2 for a usage error.
-)");
+)";
 
+void addOptions(CLI::App& app, CommandLine& line)
+{
+    ConvertRequest& request = line.request;
+    app.set_version_flag("--version", "quelix-convert " QUELIX_VERSION);
+    app.option_defaults()->always_capture_default();
+    app.add_option("--diameter", request.diameter, "Diameter D");
+    app.add_option("--pitch", request.pitch, "Pitch P, the rise of the first turn");
+    app.add_option("--turns", request.turns, "Number of turns N, not necessarily whole");
+    app.add_option("--diameter-increment", request.diameterIncrement, "Diameter increment per turn");
+    app.add_option("--pitch-increment", request.pitchIncrement, "Pitch increment per turn");
+    app.add_flag("--left", line.left, "Left-handed winding")
+        ->excludes(app.add_flag("--right", line.right, "Right-handed winding (the default)"));
+    auto* directory
+        = app.add_option("--directory", request.directory, "Directory to write into (default: the current one)")
+              ->check([](const std::string& value) { return value.empty() ? "the directory must not be empty" : ""; });
+    auto* name = app.add_option(
+        "--name", request.fileName, "File name; the drawing is DIRECTORY/NAME.dxf, NAME cut at its first \".\"");
+    app.add_option("--template", request.templatePath,
+        "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
+        "working directory, not from --directory");
+    auto* outputOption = app.add_option("--output", line.output,
+                                "- writes the drawing to standard output (the messages go to standard error)")
+                             ->check([](const std::string& value) {
+                                 return value == "-" ? "" : "only - (standard output) is an --output";
+                             })
+                             ->excludes(name)
+                             ->excludes(directory);
+    app.add_option("--batch", line.batch, "CSV table, one drawing a row (- reads standard input)")
+        ->excludes(outputOption);
+    app.footer(kFooter);
+}
+
+// Parses into the options' targets. Returns the exit status when the run ends here:
+// help, version or a usage error.
+std::optional<int> parseArguments(CLI::App& app, int argc, const char* const* argv, const Console& console)
+{
     Arguments arguments = normaliseArguments(argc, argv);
     try {
         if (!arguments.error.empty())
             throw CLI::ArgumentMismatch(arguments.error);
+        // CLI11 takes a vector of arguments last first: it consumes them from the back.
         std::reverse(arguments.args.begin(), arguments.args.end());
         app.parse(std::move(arguments.args));
     } catch (const CLI::CallForHelp&) {
@@ -316,29 +322,53 @@ was refused (in a batch, any row); 2 for a usage error.
         console.err << "quelix-convert: " << oneLine(error.what()) << "\n\n" << app.help();
         return kExitUsage;
     }
-    if (left)
-        request.direction = WindingDirection::Left;
+    return std::nullopt;
+}
 
-    if (!batch.empty())
-        return runBatch(batch, request, console, app);
+// --output -: the drawing on standard output, every message on standard error.
+int convertToStandardOutput(const ConvertRequest& request, const Console& console)
+{
+    StreamSink sink(console.out);
+    const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
+        console.out.flush();
+        console.err << oneLine(message.text) << std::endl;
+    });
+    return result.written ? kExitWritten : kExitRefused;
+}
 
-    const bool toStandardOutput = !output.empty();
-    const auto tell = [&](const Message& message) {
-        const bool toOut = message.kind == Message::Kind::Completion && !toStandardOutput;
-        (toOut ? console.out : console.err) << oneLine(messageText(message, request)) << std::endl;
-    };
-    if (toStandardOutput) {
-        StreamSink sink(console.out);
-        const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
-            console.out.flush();
-            tell(message);
-        });
-        return result.written ? kExitWritten : kExitRefused;
-    }
-    const ConvertResult result = convert(request, tell);
+// The drawing into its file: the completion and the file's path on standard output.
+int convertToFile(const ConvertRequest& request, const Console& console)
+{
+    const ConvertResult result = convert(request, [&](const Message& message) {
+        std::ostream& stream = message.kind == Message::Kind::Completion ? console.out : console.err;
+        stream << oneLine(message.text) << std::endl;
+    });
     if (result.written)
         console.out << oneLine(result.outputPath) << std::endl;
     return result.written ? kExitWritten : kExitRefused;
+}
+
+} // namespace
+
+int runConvertCommand(int argc, const char* const* argv, const Console& console)
+{
+    CommandLine line;
+    line.request.directory = currentDirectory();
+    CLI::App app(kDescription, "quelix-convert");
+    addOptions(app, line);
+    if (const std::optional<int> finished = parseArguments(app, argc, argv, console))
+        return *finished;
+    if (line.left)
+        line.request.direction = WindingDirection::Left;
+    // The messages name another template as it was given.
+    if (line.request.templatePath != kTemplatePath)
+        line.request.templateName = line.request.templatePath;
+
+    if (!line.batch.empty())
+        return runBatch(line.batch, line.request, console, app);
+    if (!line.output.empty())
+        return convertToStandardOutput(line.request, console);
+    return convertToFile(line.request, console);
 }
 
 int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

@@ -59,7 +59,7 @@ protected:
             return 0;
         }
         // A console takes only whole characters: keep an unfinished UTF-8 sequence for later.
-        const std::size_t whole = console_ ? quelix::windows::wholeUtf8Prefix(pending_) : pending_.size();
+        const std::size_t whole = console_ ? quelix::win32::wholeUtf8Prefix(pending_) : pending_.size();
         const bool written = console_ ? writeConsole(std::string_view(pending_).substr(0, whole))
                                       : writeBytes(std::string_view(pending_).substr(0, whole));
         pending_.erase(0, whole);
@@ -69,7 +69,7 @@ protected:
 private:
     bool writeConsole(std::string_view utf8)
     {
-        const std::wstring text = quelix::windows::widen(utf8);
+        const std::wstring text = quelix::win32::widen(utf8);
         DWORD written = 0;
         return text.empty()
             || ::WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
@@ -99,7 +99,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)
-        arguments.push_back(quelix::windows::narrow(argv[i]));
+        arguments.push_back(quelix::win32::narrow(argv[i]));
     std::vector<const char*> utf8Argv;
     utf8Argv.reserve(arguments.size());
     for (const std::string& argument : arguments)

@@ -1,11 +1,11 @@
 #include "conversion/convert.h"
 
+#include "conversion/convert_files.h"
+#include "conversion/helix_drawing.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
-#include "conversion/replacement_file.h"
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 #include "conversion/template_copy.h"
-#include "conversion/template_reader.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +14,8 @@ namespace quelix {
 namespace {
 
 // A run into a new file at the output path, or into `destination` when one is given.
-ConvertResult run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show)
+ConvertResult run(
+    const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files)
 {
     ConvertResult result;
     const auto tell = [&](Message::Kind kind, std::string text) {
@@ -38,10 +39,10 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
         tell(Message::Kind::Refusal, std::string(messages::kFileNameMissing));
 
     TemplateOpenError templateError = TemplateOpenError::None;
-    const auto templateReader = openTemplateReader(request.templatePath, templateError);
+    const auto templateReader = files.openTemplate(request.templatePath, templateError);
     if (!templateReader) {
-        return refuse(std::string(
-            templateError == TemplateOpenError::Missing ? messages::kTemplateMissing : messages::kTemplateUnreadable));
+        return refuse(templateError == TemplateOpenError::Missing ? messages::templateMissing(request.templateName)
+                                                                  : messages::templateUnreadable(request.templateName));
     }
 
     const ParameterReading reading = readParameters(request);
@@ -54,21 +55,24 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
 
     std::unique_ptr<ReplacementFile> file;
     if (destination == nullptr) {
-        file = makeReplacementFile(result.outputPath);
+        file = files.makeFile(result.outputPath);
         if (!file->open())
             return refuse(messages::cannotWrite(result.outputPath, file->error()));
     }
     LineWriter out(file ? *file : *destination);
     const TemplateCopyResult copied = copyTemplate(*templateReader, out);
-    if (copied != TemplateCopyResult::EntitiesCopied) {
+    if (copied == TemplateCopyResult::ReadFailed || copied == TemplateCopyResult::NoEntitiesLine) {
         if (file)
             file->discard();
         // Without its ENTITIES line a template has nowhere to put the drawing, and no
         // reader would open the file.
-        return refuse(std::string(copied == TemplateCopyResult::ReadFailed ? messages::kTemplateUnreadable
-                                                                           : messages::kTemplateWithoutEntities));
+        return refuse(copied == TemplateCopyResult::ReadFailed
+                ? messages::templateUnreadable(request.templateName)
+                : messages::templateWithoutEntities(request.templateName));
     }
-    writeHelixDrawing(out, kLayerName, parameters);
+    // Once a write has failed there is nothing more to write: the flush reports it.
+    if (copied == TemplateCopyResult::EntitiesCopied)
+        writeHelixDrawing(out, kLayerName, parameters);
     if (out.nonFiniteWritten()) {
         if (file)
             file->discard();
@@ -86,12 +90,23 @@ ConvertResult run(const ConvertRequest& request, ByteSink* destination, const Me
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, nullptr, show);
+    return run(request, nullptr, show, {});
 }
 
 ConvertResult convertTo(ByteSink& drawing, const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, &drawing, show);
+    return run(request, &drawing, show, {});
+}
+
+ConvertResult convert(const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
+{
+    return run(request, nullptr, show, files);
+}
+
+ConvertResult convertTo(
+    ByteSink& drawing, const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
+{
+    return run(request, &drawing, show, files);
 }
 
 } // namespace quelix

@@ -1,30 +1,13 @@
 #pragma once
 
-#include "conversion/helix_drawing.h"
+#include "conversion/byte_sink.h"
+#include "conversion/convert_request.h"
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quelix {
-
-// The template every run starts from, resolved against the current working directory.
-inline constexpr std::string_view kTemplatePath = "./PreData.txt";
-
-// What a run reads from the window: the output directory and the typed file name, the
-// five fields as typed and the winding direction; and the template it starts from.
-struct ConvertRequest {
-    std::string directory;
-    std::string fileName;
-    std::string diameter;
-    std::string pitch;
-    std::string turns = "1";
-    std::string diameterIncrement = "0";
-    std::string pitchIncrement = "0";
-    WindingDirection direction = WindingDirection::Right;
-    std::string templatePath = std::string(kTemplatePath);
-};
 
 struct Message {
     enum class Kind { Refusal, Completion };

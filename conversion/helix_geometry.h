@@ -19,8 +19,9 @@ struct HelixParameters {
     WindingDirection direction = WindingDirection::Right;
 };
 
-// π as fifteen significant digits, a little below the double nearest to π. Drawings
-// have always been computed with it; the true π would move every vertex in its last bits.
+// π as fifteen significant digits, a little below the double nearest to π. Every drawing
+// and the reference drawings are computed with it; the true π would move every vertex in
+// its last bits.
 inline constexpr double kPiLiteral = 3.14159265358979;
 
 // The largest angle drawn: 10,000 turns, 720,001 vertices.
@@ -67,12 +68,19 @@ struct HelixGeometry {
 // The caller has refused turn counts beyond kMaxDrawnAngle.
 HelixGeometry helixGeometry(const HelixParameters& parameters);
 
+// The helix's diameter at `angleDegrees`: D, grown by δD each turn.
+inline double helixDiameter(const HelixParameters& p, std::int32_t angleDegrees)
+{
+    const double i = angleDegrees;
+    return p.diameter + ((p.diameterIncrement * i) / 360);
+}
+
 // The helix at `angleDegrees` (a multiple of the step, from 0 to lastAngle).
 inline Point3 helixVertex(const HelixParameters& p, std::int32_t angleDegrees)
 {
     const double i = angleDegrees;
     const double theta = static_cast<double>(2 * angleDegrees) * kPiLiteral / 360;
-    const double s = p.diameter + ((p.diameterIncrement * i) / 360);
+    const double s = helixDiameter(p, angleDegrees);
     const double x = (s / 2) * std::cos(theta);
     const double y = p.direction == WindingDirection::Right ? (s / 2) * std::sin(theta) : ((-s) / 2) * std::sin(theta);
     const double z = ((p.pitch + ((p.pitchIncrement * i) / 360)) * i) / 360;

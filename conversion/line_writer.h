@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/byte_sink.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,24 +29,6 @@ inline char* formatNumber(char* out, double value)
     const auto [end, error] = std::to_chars(out, out + kLongestNumber, value);
     return error == std::errc{} ? end : nullptr;
 }
-
-// Where the bytes of a drawing go: a file, or memory in tests and tools.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    // Takes all of `bytes`, or returns false.
-    virtual bool write(std::string_view bytes) = 0;
-};
-
-class StringSink final : public ByteSink {
-public:
-    bool write(std::string_view bytes) override
-    {
-        text.append(bytes);
-        return true;
-    }
-    std::string text;
-};
 
 // Writes the lines of a drawing, each ended in CR LF, through a fixed buffer, so that
 // memory stays the same however long the drawing is. A failed sink is remembered and

@@ -31,6 +31,21 @@ std::string_view reasonFor(FileError error)
 
 } // namespace
 
+std::string templateMissing(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルが存在しません";
+}
+
+std::string templateUnreadable(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルを読み込めません。";
+}
+
+std::string templateWithoutEntities(std::string_view templateName)
+{
+    return std::string(templateName) + "ファイルにENTITIESの行がありません。";
+}
+
 std::string valueTooLarge(std::string_view fieldCaption)
 {
     return std::string(fieldCaption) + "の値が大きすぎます。";

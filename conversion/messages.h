@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/replacement_file.h"
+#include "conversion/file_error.h"
 
 #include <string>
 #include <string_view>
@@ -9,9 +9,6 @@ namespace quelix::messages {
 
 // What a run tells the user, word for word.
 inline constexpr std::string_view kFileNameMissing = "ファイル名を入力してください。";
-inline constexpr std::string_view kTemplateMissing = "PreData.txtファイルが存在しません";
-inline constexpr std::string_view kTemplateUnreadable = "PreData.txtファイルを読み込めません。";
-inline constexpr std::string_view kTemplateWithoutEntities = "PreData.txtファイルにENTITIESの行がありません。";
 inline constexpr std::string_view kDiameterMissing = "直径を入力してください。";
 inline constexpr std::string_view kPitchMissing = "ピッチを入力してください。";
 inline constexpr std::string_view kTooManyTurns = "巻数が多すぎます。10000巻以下にしてください。";
@@ -20,6 +17,12 @@ inline constexpr std::string_view kCoordinatesTooLarge
 inline constexpr std::string_view kConverted = "変換しました";
 // The drawing was going to a stream (standard output), which stopped taking it.
 inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
+
+// The template's refusals, naming it as `templateName`: "PreData.txtファイルが存在しません"
+// and so on for the default one.
+std::string templateMissing(std::string_view templateName);
+std::string templateUnreadable(std::string_view templateName);
+std::string templateWithoutEntities(std::string_view templateName);
 
 // "<field caption>の値が大きすぎます。" for a number beyond the range of a double.
 std::string valueTooLarge(std::string_view fieldCaption);

@@ -1,72 +1,10 @@
 #include "conversion/preview_projection.h"
 
-#include "conversion/messages.h"
-#include "conversion/request_check.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace quelix {
-namespace {
-
-constexpr double kDegrees = std::numbers::pi / 180.0;
-// The base circle as a polyline of one-degree steps: it strays from the true circle by
-// less than a ten-thousandth of its radius.
-constexpr int kCircleSteps = 360;
-
-bool isFinite(const Point3& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-// Half the distance from low to high, without overflow for any finite pair.
-double halfSpan(double low, double high)
-{
-    return high / 2 - low / 2;
-}
-
-double midpoint(double low, double high)
-{
-    return low / 2 + high / 2;
-}
-
-// hypot for values up to the largest double, without overflow on the way.
-double safeHypot(double a, double b)
-{
-    const double largest = std::max(std::abs(a), std::abs(b));
-    if (largest == 0)
-        return 0;
-    const double length = largest * std::hypot(a / largest, b / largest);
-    return std::isfinite(length) ? length : std::numeric_limits<double>::max();
-}
-
-// What the views must show, gathered over every part of the drawing.
-struct Extent {
-    double maxAbsX = 0; // the front view's half width
-    double maxAbsXY = 0; // the top view's half width and height
-    double maxRadius = 0; // the distance from the axis, for the turned view
-    double minZ = 0;
-    double maxZ = 0;
-
-    void add(const Point3& p)
-    {
-        maxAbsX = std::max(maxAbsX, std::abs(p.x));
-        maxAbsXY = std::max({maxAbsXY, std::abs(p.x), std::abs(p.y)});
-        maxRadius = std::max(maxRadius, safeHypot(p.x, p.y));
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-    }
-};
-
-template <typename Visit> void forEachVertex(const HelixParameters& parameters, std::size_t count, Visit visit)
-{
-    for (std::size_t k = 0; k < count; ++k)
-        visit(helixVertex(parameters, static_cast<std::int32_t>(k) * kVertexStepDegrees));
-}
-
-} // namespace
 
 Point2 projectPoint(const Point3& point, PreviewView view, const ViewAngles& angles)
 {
@@ -78,8 +16,8 @@ Point2 projectPoint(const Point3& point, PreviewView view, const ViewAngles& ang
     case PreviewView::Turned:
         break;
     }
-    const double azimuth = angles.azimuthDegrees * kDegrees;
-    const double elevation = angles.elevationDegrees * kDegrees;
+    const double azimuth = angles.azimuthDegrees * kRadiansPerDegree;
+    const double elevation = angles.elevationDegrees * kRadiansPerDegree;
     const double across = point.x * std::cos(azimuth) - point.y * std::sin(azimuth);
     const double depth = point.x * std::sin(azimuth) + point.y * std::cos(azimuth);
     return {across, point.z * std::cos(elevation) + depth * std::sin(elevation)};
@@ -143,112 +81,6 @@ void PolylineSimplifier::add(Point2 pixel)
         segments_.push_back({point(last_), point(cell)});
     }
     last_ = cell;
-}
-
-PreviewPicture drawPreview(const PreviewRequest& request)
-{
-    PreviewPicture picture;
-    const ParameterReading reading = readParameters(request.fields);
-    if (!reading.accepted()) {
-        picture.refusal = reading.refusal;
-        return picture;
-    }
-    const HelixParameters& p = reading.parameters;
-    const HelixGeometry g = helixGeometry(p);
-    picture.parameters = p;
-    picture.geometry = g;
-    const std::size_t count = g.vertexCount();
-
-    const auto tooLarge = [&picture] {
-        picture = {};
-        picture.refusal = messages::kCoordinatesTooLarge;
-        return picture;
-    };
-    const double numbers[] = {g.crossStart, g.crossEnd, g.baseRadius, g.axisTop, g.textHeight};
-    if (!std::all_of(std::begin(numbers), std::end(numbers), [](double v) { return std::isfinite(v); })
-        || !std::all_of(g.labelBaselines.begin(), g.labelBaselines.end(), [](double v) { return std::isfinite(v); }))
-        return tooLarge();
-
-    // The parts beside the helix, in the drawing's coordinates.
-    const std::vector<std::vector<Point3>> crossAndAxis = {
-        {{g.crossStart, 0, 0}, {g.crossEnd, 0, 0}},
-        {{0, g.crossEnd, 0}, {0, g.crossStart, 0}},
-        {{0, 0, 0}, {0, 0, g.axisTop}},
-    };
-    std::vector<Point3> circle;
-    for (int step = 0; step <= kCircleSteps; ++step) {
-        const double angle = (step % kCircleSteps) * (360.0 / kCircleSteps) * kDegrees;
-        circle.push_back({g.baseRadius * std::cos(angle), g.baseRadius * std::sin(angle), 0});
-    }
-
-    // First pass: how far the drawing reaches, and the figures.
-    Extent extent;
-    for (const auto& line : crossAndAxis) {
-        for (const Point3& point : line)
-            extent.add(point);
-    }
-    extent.add({g.baseRadius, 0, 0});
-    bool finite = true;
-    bool first = true;
-    Point3 previous;
-    HelixFigures& figures = picture.figures;
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        finite = finite && isFinite(vertex);
-        extent.add(vertex);
-        if (!first)
-            figures.length += std::hypot(vertex.x - previous.x, vertex.y - previous.y, vertex.z - previous.z);
-        first = false;
-        previous = vertex;
-    });
-    if (!finite)
-        return tooLarge();
-    figures.vertexCount = count;
-    const double lastAngle = count > 0 ? g.lastAngle : 0;
-    figures.totalHeight = count > 0 ? previous.z : 0.0;
-    figures.finalDiameter = p.diameter + ((p.diameterIncrement * lastAngle) / 360);
-    figures.finalPitch = p.pitch + 2 * p.pitchIncrement * (lastAngle / 360);
-
-    // Each view centred on the axis.
-    const double midZ = midpoint(extent.minZ, extent.maxZ);
-    const double halfZ = halfSpan(extent.minZ, extent.maxZ);
-    const auto rect = [&](PreviewView view) { return request.rects[static_cast<std::size_t>(view)]; };
-    const double sphere = safeHypot(extent.maxRadius, halfZ);
-    const std::array<ViewFit, kPreviewViewCount> fits = {
-        ViewFit({0, 0}, extent.maxAbsXY, extent.maxAbsXY, rect(PreviewView::Top), request.margin),
-        ViewFit({0, midZ}, extent.maxAbsX, halfZ, rect(PreviewView::Front), request.margin),
-        ViewFit(projectPoint({0, 0, midZ}, PreviewView::Turned, request.angles), sphere, sphere,
-            rect(PreviewView::Turned), request.margin),
-    };
-
-    // Second pass: the helix in each view's pixels.
-    std::array<PolylineSimplifier, kPreviewViewCount> helix = {PolylineSimplifier(request.tolerance),
-        PolylineSimplifier(request.tolerance), PolylineSimplifier(request.tolerance)};
-    const auto toPixels = [&](const Point3& point, std::size_t view) {
-        return fits[view].toPixels(projectPoint(point, static_cast<PreviewView>(view), request.angles));
-    };
-    forEachVertex(p, count, [&](const Point3& vertex) {
-        for (std::size_t view = 0; view < kPreviewViewCount; ++view)
-            helix[view].add(toPixels(vertex, view));
-    });
-
-    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
-        ViewPicture& out = picture.views[view];
-        out.fit = fits[view];
-        out.helix = helix[view].segments();
-        if (count == 1) {
-            // A single vertex is a dot.
-            const Point2 dot = toPixels(previous, view);
-            out.helix.push_back({dot, dot});
-        }
-        for (const auto& line : crossAndAxis) {
-            std::vector<Point2>& pixels = out.crossAndAxis.emplace_back();
-            for (const Point3& point : line)
-                pixels.push_back(toPixels(point, view));
-        }
-        for (const Point3& point : circle)
-            out.baseCircle.push_back(toPixels(point, view));
-    }
-    return picture;
 }
 
 } // namespace quelix

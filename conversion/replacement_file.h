@@ -1,26 +1,12 @@
 #pragma once
 
-#include "conversion/line_writer.h"
+#include "conversion/byte_sink.h"
+#include "conversion/file_error.h"
 
 #include <memory>
 #include <string>
 
 namespace quelix {
-
-// Why a drawing could not be written. Each platform maps its own error codes onto
-// these, so that a refusal reads the same everywhere.
-enum class FileError {
-    None,
-    MissingFolder,
-    NoPermission,
-    FolderOfThatName,
-    DiskFull,
-    ReadOnlyDrive,
-    NameTooLong,
-    LinkLoop, // the target's links lead round in a circle
-    Busy, // the target is in use: a running program, a mount point
-    Other, // nothing a user could act on: the message names only the file
-};
 
 // A new file that takes the place of its target only once it is complete: the bytes go
 // to a temporary file beside the target, which is flushed to disk and put over the

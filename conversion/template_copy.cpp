@@ -71,6 +71,8 @@ TemplateCopyResult copyTemplate(TemplateReader& reader, LineWriter& out)
         if (copier.feed(std::string_view(chunk.data(), static_cast<std::size_t>(count))))
             return TemplateCopyResult::EntitiesCopied;
     }
+    if (!out.ok())
+        return TemplateCopyResult::WriteFailed;
     copier.finish();
     return copier.entitiesFound() ? TemplateCopyResult::EntitiesCopied : TemplateCopyResult::NoEntitiesLine;
 }

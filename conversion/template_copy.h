@@ -41,10 +41,10 @@ private:
 // Copies an in-memory template; returns whether the ENTITIES line was found.
 bool copyTemplate(std::string_view templateBytes, LineWriter& out);
 
-enum class TemplateCopyResult { EntitiesCopied, NoEntitiesLine, ReadFailed };
+enum class TemplateCopyResult { EntitiesCopied, NoEntitiesLine, ReadFailed, WriteFailed };
 
 // Copies a template from `reader` through its ENTITIES line in fixed-size chunks, so
-// that no line of it is ever held whole.
+// that no line of it is ever held whole. Stops reading once `out` has failed.
 TemplateCopyResult copyTemplate(TemplateReader& reader, LineWriter& out);
 
 } // namespace quelix

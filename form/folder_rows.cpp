@@ -7,9 +7,11 @@
 namespace quelix::form {
 namespace {
 
-char asciiLower(char c)
+// Bytes as unsigned, so that the bytes of non-ASCII names sort after ASCII letters.
+unsigned char asciiLower(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
 bool byName(const Folder& a, const Folder& b)
@@ -19,7 +21,9 @@ bool byName(const Folder& a, const Folder& b)
         return true;
     if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(), lower))
         return false;
-    return a.name < b.name; // names that differ only in case keep one order
+    const auto byByte = [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); };
+    // Names that differ only in case keep one order.
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), byByte);
 }
 
 } // namespace

@@ -38,11 +38,15 @@ const fs::path& workDirectory()
 bool isKnownRefusal(const std::string& text)
 {
     using namespace quelix::messages;
-    for (const std::string_view fixed : {kFileNameMissing, kTemplateMissing, kTemplateUnreadable,
-             kTemplateWithoutEntities, kDiameterMissing, kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
+    for (const std::string_view fixed :
+        {kFileNameMissing, kDiameterMissing, kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
         if (text == fixed)
             return true;
     }
+    using quelix::kTemplateName;
+    if (text == templateMissing(kTemplateName) || text == templateUnreadable(kTemplateName)
+        || text == templateWithoutEntities(kTemplateName))
+        return true;
     for (const std::string_view caption : {"直径", "ピッチ", "巻数", "径増分", "ピッチ増分"}) {
         if (text == valueTooLarge(caption))
             return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/convert.h"
-#include "conversion/preview_projection.h"
+#include "conversion/preview_picture.h"
 
 #include <QFutureWatcher>
 #include <QImage>

@@ -8,8 +8,8 @@
 namespace quelix::win32_ui {
 namespace {
 
-using quelix::windows::narrow;
-using quelix::windows::widen;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 
 // The length of the root of an absolute path: "C:\" or "\\server\share\".
 std::size_t rootLength(const std::wstring& path)

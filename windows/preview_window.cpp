@@ -15,7 +15,7 @@
 namespace quelix::win32_ui {
 namespace {
 
-using quelix::windows::widen;
+using quelix::win32::widen;
 
 // Posted by the worker when its picture is ready.
 constexpr UINT kComputedMessage = WM_APP + 1;

@@ -1,5 +1,6 @@
 #include "windows/quelix_window.h"
 
+#include "conversion/convert.h"
 #include "conversion/windows/utf16.h"
 #include "form/captions.h"
 #include "form/form_table.h"
@@ -16,8 +17,8 @@ namespace {
 
 using form::ControlKind;
 using form::ControlRole;
-using quelix::windows::narrow;
-using quelix::windows::widen;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 
 // The drop-down part of the drive list, below its 300 twips.
 constexpr int kDriveDropDownTwips = 2400;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/convert.h"
+#include "conversion/convert_request.h"
 #include "form/folder_rows.h"
 #include "windows/directory_list.h"
 #include "windows/drive_list.h"

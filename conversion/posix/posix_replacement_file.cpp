@@ -1,17 +1,14 @@
-#include "conversion/interruption.h"
+#include "conversion/posix/live_temporaries.h"
 #include "conversion/replacement_file.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -26,60 +23,6 @@ constexpr int kDirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 // As many links as the kernel follows in one path before it reports a loop.
 constexpr int kMaxLinksFollowed = 40;
-
-// The longest file name any file system here allows; pathconf may say less.
-constexpr std::size_t kLongestName = 255;
-
-// The temporary files that exist right now, for the signal handler to remove. A slot is
-// filled before its file is made and emptied only once the file is gone or renamed, so
-// the handler misses none; it reads a slot only while `live` says it is complete.
-struct LiveTemporary {
-    std::atomic<bool> taken{false};
-    std::atomic<bool> live{false};
-    int directory = -1;
-    std::array<char, kLongestName + 1> name{};
-};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these flags");
-std::array<LiveTemporary, 8> liveTemporaries;
-
-// Claims a slot for a temporary file `name` in `directory`; null when all are taken, and
-// the file is then left to the ordinary cleanup alone.
-LiveTemporary* recordTemporary(int directory, const std::string& name)
-{
-    for (LiveTemporary& slot : liveTemporaries) {
-        bool expected = false;
-        if (slot.taken.compare_exchange_strong(expected, true)) {
-            slot.directory = directory;
-            const std::size_t length = std::min(name.size(), kLongestName);
-            std::memcpy(slot.name.data(), name.data(), length);
-            slot.name[length] = '\0';
-            slot.live.store(true);
-            return &slot;
-        }
-    }
-    return nullptr;
-}
-
-void forgetTemporary(LiveTemporary*& slot)
-{
-    if (slot != nullptr) {
-        slot->live.store(false);
-        slot->taken.store(false);
-        slot = nullptr;
-    }
-}
-
-extern "C" void removeTemporariesAndEnd(int signalNumber)
-{
-    // Only async-signal-safe calls from here on.
-    for (const LiveTemporary& slot : liveTemporaries) {
-        if (slot.live.load())
-            static_cast<void>(::unlinkat(slot.directory, slot.name.data(), 0));
-    }
-    // The signal is blocked while its handler runs; it ends the process on return.
-    static_cast<void>(std::signal(signalNumber, SIG_DFL));
-    static_cast<void>(std::raise(signalNumber));
-}
 
 FileError fileErrorFrom(int errorNumber, bool folderFound)
 {
@@ -183,7 +126,7 @@ private:
     int folder_ = -1; // the folder the file is written in, held open by handle
     std::string name_; // the file's name in that folder
     std::string temporary_; // the temporary file's name in that folder, while it exists
-    LiveTemporary* live_ = nullptr;
+    posix::LiveTemporary* live_ = nullptr;
     int fd_ = -1;
     FileError error_ = FileError::None;
 };
@@ -223,8 +166,9 @@ bool PosixReplacementFile::open()
 
     // A name the file system cannot hold is refused now, not after the whole drawing.
     const long reportedNameMax = ::fpathconf(folder_, _PC_NAME_MAX);
-    const std::size_t nameMax
-        = reportedNameMax > 0 ? std::min(static_cast<std::size_t>(reportedNameMax), kLongestName) : kLongestName;
+    const std::size_t nameMax = reportedNameMax > 0
+        ? std::min(static_cast<std::size_t>(reportedNameMax), posix::kLongestName)
+        : posix::kLongestName;
     if (name_.size() > nameMax)
         return failWith(FileError::NameTooLong);
 
@@ -258,7 +202,7 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = temporaryName(name_, nameMax, attempt);
         // Recorded before it exists, so that no signal can come between.
-        live_ = recordTemporary(folder_, candidate);
+        live_ = posix::recordTemporary(folder_, candidate);
         // O_EXCL with O_NOFOLLOW: never write through a file or link that was already there.
         fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
@@ -266,7 +210,7 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
             return true;
         }
         const int openError = errno;
-        forgetTemporary(live_);
+        posix::forgetTemporary(live_);
         if (openError != EEXIST)
             return fail(openError);
     }
@@ -306,7 +250,6 @@ bool PosixReplacementFile::write(std::string_view bytes)
 
 bool PosixReplacementFile::commit()
 {
-    // Not open, or already failed: error() holds the reason that was recorded then.
     if (fd_ < 0)
         return false;
     if (::fsync(fd_) != 0)
@@ -318,7 +261,7 @@ bool PosixReplacementFile::commit()
     if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         return fail(errno);
     temporary_.clear();
-    forgetTemporary(live_);
+    posix::forgetTemporary(live_);
     // The rename is done; a folder that cannot be synced loses nothing.
     const int folderForSync = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderForSync >= 0) {
@@ -338,7 +281,7 @@ void PosixReplacementFile::discard()
         ::unlinkat(folder_, temporary_.c_str(), 0);
         temporary_.clear();
     }
-    forgetTemporary(live_);
+    posix::forgetTemporary(live_);
 }
 
 } // namespace
@@ -347,21 +290,4 @@ std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
 {
     return std::make_unique<PosixReplacementFile>(std::move(targetPath));
 }
-
-void removeTemporariesWhenInterrupted()
-{
-    constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    struct sigaction cleanup { };
-    cleanup.sa_handler = removeTemporariesAndEnd;
-    // One cleanup at a time: the others wait until the first has ended the process.
-    sigemptyset(&cleanup.sa_mask);
-    for (const int signalNumber : kSignals)
-        sigaddset(&cleanup.sa_mask, signalNumber);
-    for (const int signalNumber : kSignals) {
-        struct sigaction current { };
-        if (::sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
-            static_cast<void>(::sigaction(signalNumber, &cleanup, nullptr));
-    }
-}
-
 } // namespace quelix

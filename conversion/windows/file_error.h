@@ -1,10 +1,10 @@
 #pragma once
 
-#include "conversion/replacement_file.h"
+#include "conversion/file_error.h"
 
-namespace quelix::windows {
+namespace quelix::win32 {
 
 // The reason of a refusal for a Windows error code (GetLastError).
 FileError fileErrorFor(unsigned long code);
 
-} // namespace quelix::windows
+} // namespace quelix::win32

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace quelix::windows {
+namespace quelix::win32 {
 
 std::wstring widen(std::string_view utf8)
 {
@@ -58,4 +58,4 @@ std::size_t wholeUtf8Prefix(std::string_view utf8)
     return size;
 }
 
-} // namespace quelix::windows
+} // namespace quelix::win32

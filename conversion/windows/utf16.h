@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelix::windows {
+namespace quelix::win32 {
 
 // Text is UTF-8 inside the program and UTF-16 at the Windows API. A sequence that is
 // not valid in its encoding becomes U+FFFD.
@@ -19,4 +19,4 @@ std::string narrow(std::wstring_view utf16);
 // text arriving in pieces is converted only in whole characters.
 std::size_t wholeUtf8Prefix(std::string_view utf8);
 
-} // namespace quelix::windows
+} // namespace quelix::win32

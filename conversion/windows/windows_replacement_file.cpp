@@ -39,7 +39,7 @@ std::wstring temporaryPath(const std::wstring& target, int attempt)
 
 } // namespace
 
-namespace windows {
+namespace win32 {
 
 FileError fileErrorFor(unsigned long code)
 {
@@ -73,15 +73,15 @@ FileError fileErrorFor(unsigned long code)
     }
 }
 
-} // namespace windows
+} // namespace win32
 
 namespace {
-using windows::fileErrorFor;
+using win32::fileErrorFor;
 
 class WindowsReplacementFile final : public ReplacementFile {
 public:
     explicit WindowsReplacementFile(std::string targetPath)
-        : target_(windows::widenPath(targetPath))
+        : target_(win32::widenPath(targetPath))
     {
     }
     ~WindowsReplacementFile() override { discard(); }

@@ -50,7 +50,7 @@ bool isMissing(DWORD code)
 
 std::unique_ptr<TemplateReader> openTemplateReader(const std::string& path, TemplateOpenError& error)
 {
-    const std::wstring widePath = windows::widenPath(path);
+    const std::wstring widePath = win32::widenPath(path);
     const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         error = TemplateOpenError::None;

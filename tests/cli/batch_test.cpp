@@ -128,6 +128,22 @@ TEST_F(Batch, RowsThatWouldWriteTheSameFileAreReportedAndNothingIsWritten)
     }
 }
 
+TEST_F(Batch, ARowWithAQuoteOutOfPlaceIsRefusedAndTheRestGoOn)
+{
+    // Text after a closing quote, and a quote never closed, which takes the rest.
+    const Outcome outcome = runTable("name,diameter\r\n"
+                                     "\"a\"b,10\r\n"
+                                     "c,10\r\n"
+                                     "\"open,10\r\n"
+                                     "d,10\r\n",
+        {"--pitch", "2"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, writtenLine(3, "c.dxf"));
+    EXPECT_EQ(outcome.err,
+        line(2, "引用符（\"）の使い方が正しくありません。\n") + line(4, "引用符（\"）の使い方が正しくありません。\n"));
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "springs.csv", "c.dxf"}));
+}
+
 TEST_F(Batch, AFaultyTableIsAUsageErrorAndAMissingOneARefusal)
 {
     struct Case {

@@ -6,8 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -230,6 +234,52 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
              std::vector<std::string>{"--output", "-", "--batch", "table.csv"}}) {
         SCOPED_TRACE(args.back());
         EXPECT_EQ(runCommand(args).status, 2);
+    }
+}
+
+// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
+class FailingStreamBuffer final : public std::streambuf {
+public:
+    explicit FailingStreamBuffer(std::size_t limit)
+        : limit_(limit)
+    {
+    }
+    std::string taken;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        const std::size_t kept = std::min(static_cast<std::size_t>(count), limit_ - taken.size());
+        taken.append(bytes, kept);
+        return static_cast<std::streamsize>(kept);
+    }
+
+private:
+    std::size_t limit_;
+};
+
+TEST_F(ConvertCommand, AnOutputThatStopsTakingTheDrawingIsARefusal)
+{
+    const std::string args[] = {"quelix-convert", "--diameter", "10", "--pitch", "2", "--output", "-"};
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{100}, test::referenceDrawing().size() - 1}) {
+        SCOPED_TRACE(limit);
+        std::istringstream in;
+        FailingStreamBuffer buffer(limit);
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err}), 1);
+        EXPECT_EQ(err.str(), "図面を出力先に書き込めません。\n");
+        EXPECT_EQ(buffer.taken, test::referenceDrawing().substr(0, limit));
     }
 }
 

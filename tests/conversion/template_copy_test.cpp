@@ -1,7 +1,10 @@
 #include "conversion/template_copy.h"
 
+#include "tests/support/failing_files.h"
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 namespace quelix {
@@ -71,6 +74,40 @@ TEST(TemplateCopy, CopiesALineLongerThanAnyBuffer)
     EXPECT_TRUE(copyTemplate(longLine + "\nENTITIES\n", out));
     out.flush();
     EXPECT_EQ(sink.text, longLine + "\r\nENTITIES\r\n");
+}
+
+TEST(TemplateCopy, TellsWhichSideFailed)
+{
+    // Lines of 1 KB before the ENTITIES line, 4 MB in all: many chunks of the copy.
+    std::string templateBytes;
+    while (templateBytes.size() < std::size_t{4} * 1024 * 1024)
+        templateBytes += std::string(1022, 'x') + "\r\n";
+    templateBytes += "ENTITIES\r\n";
+    struct Case {
+        std::string name;
+        std::size_t readable; // bytes of the template that can be read
+        std::size_t writable; // bytes the output takes
+        TemplateCopyResult result;
+    };
+    const Case cases[] = {
+        {"neither", test::kNeverFails, test::kNeverFails, TemplateCopyResult::EntitiesCopied},
+        {"the template, at once", 0, test::kNeverFails, TemplateCopyResult::ReadFailed},
+        {"the template, in its middle", 2'000'000, test::kNeverFails, TemplateCopyResult::ReadFailed},
+        {"the output, at once", test::kNeverFails, 0, TemplateCopyResult::WriteFailed},
+        {"the output, in the middle", test::kNeverFails, 1'000'000, TemplateCopyResult::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t read = 0;
+        test::FailingTemplateReader reader(templateBytes, c.readable, read);
+        test::FailingSink sink(c.writable);
+        LineWriter out(sink);
+        EXPECT_EQ(copyTemplate(reader, out), c.result);
+        if (c.result == TemplateCopyResult::WriteFailed) {
+            // Reading stops within a chunk or two of the failure.
+            EXPECT_LT(read, c.writable + std::size_t{256} * 1024);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/convert.h"
+#include "conversion/convert_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ protected:
 
     const std::filesystem::path& dir() const { return dir_.path(); }
 
-    // The worked example, written as helix.dxf into the working directory.
+    // The D 10, P 2 helix of one right-handed turn, written as helix.dxf into the working
+    // directory.
     ConvertRequest workedExample() const
     {
         ConvertRequest request;
@@ -38,8 +40,23 @@ protected:
     // Runs `request`; its messages are kept in `messages` and its result in `result`.
     bool run(const ConvertRequest& request)
     {
+        return runWith([&](const MessageSink& show) { return convert(request, show); });
+    }
+    // The same with the files given in place of this platform's.
+    bool run(const ConvertRequest& request, const ConvertFiles& files)
+    {
+        return runWith([&](const MessageSink& show) { return convert(request, show, files); });
+    }
+    bool runTo(ByteSink& drawing, const ConvertRequest& request)
+    {
+        return runWith([&](const MessageSink& show) { return convertTo(drawing, request, show); });
+    }
+
+    // Runs `convertRun` with a sink that keeps what it is shown.
+    template <typename Run> bool runWith(const Run& convertRun)
+    {
         std::vector<std::string> shownWhileRunning;
-        result = convert(request, [&](const Message& message) { shownWhileRunning.push_back(message.text); });
+        result = convertRun([&](const Message& message) { shownWhileRunning.push_back(message.text); });
         messages.clear();
         for (const Message& message : result.messages) {
             messages.push_back(message.text);

@@ -177,7 +177,8 @@ void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
     QWidget* form = control(window_.get(), "QuelixForm");
     QCOMPARE(form->pos(), QPoint(0, menuBar->height()));
     QCOMPARE(form->size(), QSize(409, 401));
-    QCOMPARE(control(ControlRole::DiameterEdit)->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
+    QCOMPARE(
+        control(ControlRole::DiameterEdit)->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
     QCOMPARE(window_->size(), QSize(409, 401 + menuBar->height()));
     QCOMPARE(QApplication::focusWidget(), control(ControlRole::ConvertButton));
 }
@@ -228,21 +229,16 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture_data()
     QTest::addColumn<ControlRole>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no pitch") << ControlRole::PitchEdit
-                              << "0"
+    QTest::newRow("no pitch") << ControlRole::PitchEdit << "0"
                               << "ピッチを入力してください。";
-    QTest::newRow("no diameter") << ControlRole::DiameterEdit
-                                 << "abc"
+    QTest::newRow("no diameter") << ControlRole::DiameterEdit << "abc"
                                  << "直径を入力してください。";
-    QTest::newRow("too many turns") << ControlRole::TurnsEdit
-                                    << "10001"
+    QTest::newRow("too many turns") << ControlRole::TurnsEdit << "10001"
                                     << "巻数が多すぎます。10000巻以下にしてください。";
-    QTest::newRow("a field beyond a double") << ControlRole::DiameterIncrementEdit
-                                             << "1e999"
+    QTest::newRow("a field beyond a double") << ControlRole::DiameterIncrementEdit << "1e999"
                                              << "径増分の値が大きすぎます。";
     QTest::newRow("coordinates beyond a double")
-        << ControlRole::DiameterEdit
-        << "1.7e308"
+        << ControlRole::DiameterEdit << "1.7e308"
         << "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
 }
 

@@ -80,7 +80,8 @@ private:
         for (int row = 0; row < list->count(); ++row) {
             const QListWidgetItem* item = list->item(row);
             shown.append({item->text(), item->icon().pixmap(16).toImage() == openIcon, item->font().bold(),
-                item->data(DirectoryList::kOpenFolderRole).toBool(), item->data(DirectoryList::kPathRole).toByteArray()});
+                item->data(DirectoryList::kOpenFolderRole).toBool(),
+                item->data(DirectoryList::kPathRole).toByteArray()});
         }
         return shown;
     }
@@ -143,7 +144,8 @@ void QuelixWindowTest::startsAsTheFormWasDrawn()
     QCOMPARE(form->size(), QSize(409, 401)); // the form's twips over 15: its layout at 96 dpi
     const auto twipsAsPixels = [](int twips) { return twips / 15; };
     for (const form::FormControl& formControl : form::kFormControls) {
-        const QString name = QString::fromLatin1(formControl.objectName.data(), qsizetype(formControl.objectName.size()));
+        const QString name
+            = QString::fromLatin1(formControl.objectName.data(), qsizetype(formControl.objectName.size()));
         const QString text = QString::fromUtf8(formControl.text.data(), qsizetype(formControl.text.size()));
         QWidget* widget = control(formControl.role);
         QCOMPARE(widget->pos(), QPoint(twipsAsPixels(formControl.left), twipsAsPixels(formControl.top)));
@@ -176,7 +178,10 @@ void QuelixWindowTest::startsAsTheFormWasDrawn()
 
 void QuelixWindowTest::tabOrderFollowsTheForm()
 {
-    const ControlRole order[] = {ControlRole::ExitButton, ControlRole::DriveList, ControlRole::DiameterEdit, ControlRole::FileNameEdit, ControlRole::DirectoryList, ControlRole::PitchEdit, ControlRole::TurnsEdit, ControlRole::RightHandedOption, ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit, ControlRole::ConvertButton};
+    const ControlRole order[]
+        = {ControlRole::ExitButton, ControlRole::DriveList, ControlRole::DiameterEdit, ControlRole::FileNameEdit,
+            ControlRole::DirectoryList, ControlRole::PitchEdit, ControlRole::TurnsEdit, ControlRole::RightHandedOption,
+            ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit, ControlRole::ConvertButton};
     for (const ControlRole role : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), control(role));
@@ -263,7 +268,8 @@ void QuelixWindowTest::choosingADriveMovesTheDirectoryList()
     QTest::keyClick(drives->view(), Qt::Key_Down);
     QTest::keyClick(drives->view(), Qt::Key_Return);
 
-    QCOMPARE(control<DirectoryList>(ControlRole::DirectoryList)->path(), QString::fromStdString(otherDrive.path().string()));
+    QCOMPARE(
+        control<DirectoryList>(ControlRole::DirectoryList)->path(), QString::fromStdString(otherDrive.path().string()));
     type(ControlRole::DiameterEdit, "10");
     type(ControlRole::PitchEdit, "2");
     type(ControlRole::FileNameEdit, "helix");

@@ -68,9 +68,9 @@ std::wstring quoted(const std::wstring& argument)
 // Runs the real quelix-convert.exe with UTF-8 arguments, given to it as UTF-16.
 Outcome runProcess(const std::vector<std::string>& args)
 {
-    std::wstring commandLine = quoted(windows::widen(QUELIX_CONVERT_EXECUTABLE));
+    std::wstring commandLine = quoted(win32::widen(QUELIX_CONVERT_EXECUTABLE));
     for (const std::string& arg : args)
-        commandLine.append(L" ").append(quoted(windows::widen(arg)));
+        commandLine.append(L" ").append(quoted(win32::widen(arg)));
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;

@@ -157,7 +157,7 @@ TEST_F(ReplacementFileOnWindows, AFullOrReadOnlyDriveKeepsItsFiles)
         {L"S:\\", "1", {"読み取り専用のドライブのため、", "書き込む権限がないため、"}},
     };
     for (const DriveCase& c : cases) {
-        const std::string root = windows::narrow(c.root);
+        const std::string root = win32::narrow(c.root);
         SCOPED_TRACE(root);
         if (::GetDriveTypeW(c.root) == DRIVE_NO_ROOT_DIR)
             GTEST_SKIP() << "drive " << root << " is mounted only when the tests run as root";
@@ -192,7 +192,7 @@ TEST(WindowsFileErrors, CodesWineDoesNotProduceHaveTheirReasons)
     };
     for (const auto& [code, error] : cases) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(windows::fileErrorFor(code), error);
+        EXPECT_EQ(win32::fileErrorFor(code), error);
     }
 }
 

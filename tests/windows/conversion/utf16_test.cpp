@@ -12,9 +12,9 @@ TEST(Utf16, RoundTripsJapaneseAndCharactersBeyondTheBasicPlane)
 {
     for (const std::string text : {"", "helix", "出力フォルダ\\ばね.dxf", "\xF0\x9F\x8C\x80 spiral"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(windows::narrow(windows::widen(text)), text);
+        EXPECT_EQ(win32::narrow(win32::widen(text)), text);
     }
-    EXPECT_EQ(windows::widen("\xF0\x9F\x8C\x80").size(), 2u); // a surrogate pair
+    EXPECT_EQ(win32::widen("\xF0\x9F\x8C\x80").size(), 2u); // a surrogate pair
 }
 
 // A console is given whole characters only; the rest waits for the next bytes.
@@ -35,7 +35,7 @@ TEST(Utf16, APieceOfTextEndsOnACharacterBoundary)
     };
     for (const auto& [text, whole] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        EXPECT_EQ(windows::wholeUtf8Prefix(text), whole);
+        EXPECT_EQ(win32::wholeUtf8Prefix(text), whole);
     }
 }
 

@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quelix::win32_ui;
 using form::ControlRole;
-using quelix::windows::narrow;
-using quelix::windows::widen;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 15s;

@@ -1,4 +1,4 @@
-#include "conversion/request_check.h"
+#include "conversion/parameter_reading.h"
 
 #include "conversion/field_text.h"
 #include "conversion/messages.h"

@@ -51,7 +51,7 @@ double turnsFor(std::size_t vertexCount)
     return static_cast<double>((vertexCount - 1) * kVertexStepDegrees) / 360;
 }
 
-TEST(ParallelWriter, WritesTheSameBytesAsTheCallingThreadAlone)
+TEST(WriteHelixDrawing, WritesTheSameBytesOnWorkersAsOnTheCallingThreadAlone)
 {
     using enum WindingDirection;
     const std::size_t block = VertexRecordFormatter(kLayerName, {}).verticesPerBlock();
@@ -87,7 +87,7 @@ TEST(ParallelWriter, WritesTheSameBytesAsTheCallingThreadAlone)
     }
 }
 
-TEST(ParallelWriter, StopsAfterTheFirstRecordWithANumberWrittenAsNothing)
+TEST(WriteHelixDrawing, StopsAfterTheFirstRecordWithANumberWrittenAsNothing)
 {
     // δD × i overflows at 17,980 degrees: vertex 3596, in a later block, of 7201.
     const HelixParameters parameters{1e308, 1, 100, 1e304, 0, WindingDirection::Right};
@@ -104,7 +104,7 @@ TEST(ParallelWriter, StopsAfterTheFirstRecordWithANumberWrittenAsNothing)
     }
 }
 
-TEST(ParallelWriter, FormatsOnTheCallingThreadOnlyForASingleBlock)
+TEST(FormattingWorkers, NoneForASingleBlockEveryCoreForMore)
 {
     const std::size_t block = VertexRecordFormatter(kLayerName, {}).verticesPerBlock();
     EXPECT_EQ(formattingWorkers(block, kLayerName), 0u);
@@ -129,7 +129,7 @@ std::string expectedBlocks(std::size_t count)
     return text;
 }
 
-TEST(BlockPipeline, HandsOverTheBlocksInOrderHoweverLongEachTakes)
+TEST(RunBlockPipeline, HandsOverTheBlocksInOrderHoweverLongEachTakes)
 {
     for (const unsigned workers : {0U, 1U, 3U, 8U}) {
         SCOPED_TRACE(workers);
@@ -146,7 +146,7 @@ TEST(BlockPipeline, HandsOverTheBlocksInOrderHoweverLongEachTakes)
     }
 }
 
-TEST(BlockPipeline, StopsTheWorkersWhenTheConsumerRefusesOrABlockIsLast)
+TEST(RunBlockPipeline, StopsTheWorkersWhenTheConsumerRefusesOrABlockIsLast)
 {
     struct Case {
         std::string name;
@@ -178,7 +178,7 @@ TEST(BlockPipeline, StopsTheWorkersWhenTheConsumerRefusesOrABlockIsLast)
     }
 }
 
-TEST(BlockPipeline, AConsumerThatThrowsLeavesNoWorkerRunning)
+TEST(RunBlockPipeline, AConsumerThatThrowsLeavesNoWorkerRunning)
 {
     const auto throwAtBlock3 = [](std::string_view bytes, bool) {
         if (bytes == "3;")
@@ -191,9 +191,9 @@ TEST(BlockPipeline, AConsumerThatThrowsLeavesNoWorkerRunning)
 }
 
 // A drawing written onto a tmpfs far too small for it, with the workers running.
-class ParallelWriterOnAFullDisk : public test::ConversionRun {
+class WriteVertexRecordsOnAFullDisk : public test::ConversionRun {
 public:
-    ~ParallelWriterOnAFullDisk() override
+    ~WriteVertexRecordsOnAFullDisk() override
     {
         if (mounted_)
             ::umount2(disk_.c_str(), MNT_DETACH);
@@ -221,7 +221,7 @@ private:
     bool mounted_ = false;
 };
 
-TEST_F(ParallelWriterOnAFullDisk, TheRunIsRefusedAndTheOlderDrawingKept)
+TEST_F(WriteVertexRecordsOnAFullDisk, TheRunIsRefusedAndTheOlderDrawingKept)
 {
     ConvertRequest request = workedExample();
     request.directory = disk_.string();
@@ -233,7 +233,7 @@ TEST_F(ParallelWriterOnAFullDisk, TheRunIsRefusedAndTheOlderDrawingKept)
     expectOnlyThePreviousDrawing();
 }
 
-TEST_F(ParallelWriterOnAFullDisk, TheWorkersStopAtTheFirstFailedWrite)
+TEST_F(WriteVertexRecordsOnAFullDisk, TheWorkersStopAtTheFirstFailedWrite)
 {
     const auto file = makeReplacementFile((disk_ / "helix.dxf").string());
     ASSERT_TRUE(file->open());

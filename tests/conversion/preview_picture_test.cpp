@@ -1,3 +1,4 @@
+#include "conversion/preview_picture.h"
 #include "conversion/preview_projection.h"
 
 #include "tests/support/conversion_run.h"

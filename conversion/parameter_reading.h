@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/convert.h"
+#include "conversion/convert_request.h"
 #include "conversion/helix_geometry.h"
 
 #include <string>

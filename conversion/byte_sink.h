@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// Where the bytes of a drawing go: a file, or memory in tests and tools.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Takes all of `bytes`, or returns false.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+class StringSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+} // namespace quelix

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "conversion/helix_geometry.h"
+
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// The template every run starts from unless another is given: its name in the messages,
+// and its path, resolved against the current working directory.
+inline constexpr std::string_view kTemplateName = "PreData.txt";
+inline constexpr std::string_view kTemplatePath = "./PreData.txt";
+static_assert(kTemplatePath.ends_with(kTemplateName));
+
+// What a run reads from the window: the output directory and the typed file name, the
+// five fields as typed and the winding direction; and the template it starts from, with
+// the name the messages call it by.
+struct ConvertRequest {
+    std::string directory;
+    std::string fileName;
+    std::string diameter;
+    std::string pitch;
+    std::string turns = "1";
+    std::string diameterIncrement = "0";
+    std::string pitchIncrement = "0";
+    WindingDirection direction = WindingDirection::Right;
+    std::string templatePath = std::string(kTemplatePath);
+    std::string templateName = std::string(kTemplateName);
+};
+
+} // namespace quelix

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quelix {
+
+// Why a drawing could not be written. Each platform maps its own error codes onto
+// these, so that a refusal reads the same everywhere.
+enum class FileError {
+    None,
+    MissingFolder,
+    NoPermission,
+    FolderOfThatName,
+    DiskFull,
+    ReadOnlyDrive,
+    NameTooLong,
+    LinkLoop, // the target's links lead round in a circle
+    Busy, // the target is in use: a running program, a mount point
+    Other, // nothing a user could act on: the message names only the file
+};
+
+} // namespace quelix
