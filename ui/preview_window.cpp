@@ -26,7 +26,7 @@ public:
     explicit PreviewCanvas(QWidget* parent)
         : QWidget(parent)
     {
-        setMinimumSize(240, 240);
+        setMinimumSize(160, 160); // small enough to fit beside the form on a small screen
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quelix {
 namespace {
 
@@ -184,10 +186,16 @@ void QuelixWindow::previewChosen()
         const QSize frameExtra = frame.size() - geometry().size();
         const QSize size = preview_->sizeHint().expandedTo(preview_->minimumSizeHint()) + frameExtra;
         const QScreen* screen = this->screen();
-        const form::ScreenRect placed = form::previewPlacement(screenRect(frame), size.width(), size.height(),
-            screenRect(screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768)), 8);
-        preview_->resize(QSize(placed.width, placed.height) - frameExtra);
-        preview_->move(placed.left, placed.top);
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const form::ScreenRect placed
+            = form::previewPlacement(screenRect(frame), size.width(), size.height(), screenRect(available), 8);
+        // Where even the preview's smallest size does not fit beside the form, it stays
+        // inside the screen, over the form's edge.
+        const QSize placedSize
+            = QSize(placed.width, placed.height).expandedTo(preview_->minimumSizeHint() + frameExtra);
+        preview_->resize(placedSize - frameExtra);
+        preview_->move(std::max(available.left(), std::min(placed.left, available.right() + 1 - placedSize.width())),
+            std::max(available.top(), std::min(placed.top, available.bottom() + 1 - placedSize.height())));
     }
     preview_->show();
     preview_->raise();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -86,6 +87,7 @@ private slots:
 
     void theMenuBarSitsAboveTheFormAndMovesNothing();
     void f5OpensThePreviewOfTheFields();
+    void thePreviewOpensBesideTheFormInsideTheScreen();
     void typingUpdatesThePreviewOncePerPause();
     void aRefusalIsShownInPlaceOfThePicture_data();
     void aRefusalIsShownInPlaceOfThePicture();
@@ -202,6 +204,48 @@ void PreviewWindowTest::f5OpensThePreviewOfTheFields()
     // F5 again brings the same window back.
     QTest::keyClick(window_.get(), Qt::Key_F5);
     QCOMPARE(window_->preview(), preview);
+}
+
+void PreviewWindowTest::thePreviewOpensBesideTheFormInsideTheScreen()
+{
+    // The form at the screen's left edge, then at its right edge: the preview takes the
+    // other side. Without a window manager, nothing else would move it off the form.
+    const QRect screen = window_->screen()->availableGeometry();
+    for (const bool formOnTheLeft : {true, false}) {
+        window_.reset(new QuelixWindow);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->move(
+            formOnTheLeft ? screen.left() : screen.right() - window_->frameGeometry().width() + 1, screen.top());
+        type(ControlRole::DiameterEdit, "10");
+        type(ControlRole::PitchEdit, "2");
+        PreviewWindow* preview = openPreview();
+        QVERIFY(preview != nullptr);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("プレビュー — Quelix"));
+        const QRect form = window_->frameGeometry();
+        const QRect beside = preview->frameGeometry();
+        QVERIFY2(!beside.intersects(form),
+            qPrintable(QStringLiteral("form %1,%2 %3×%4; preview %5,%6 %7×%8")
+                           .arg(form.x())
+                           .arg(form.y())
+                           .arg(form.width())
+                           .arg(form.height())
+                           .arg(beside.x())
+                           .arg(beside.y())
+                           .arg(beside.width())
+                           .arg(beside.height())));
+        QVERIFY2(screen.contains(beside),
+            qPrintable(QStringLiteral("screen %1×%2; preview %3,%4 %5×%6, minimum %7×%8")
+                           .arg(screen.width())
+                           .arg(screen.height())
+                           .arg(beside.x())
+                           .arg(beside.y())
+                           .arg(beside.width())
+                           .arg(beside.height())
+                           .arg(preview->minimumSizeHint().width())
+                           .arg(preview->minimumSizeHint().height())));
+        QCOMPARE(beside.left() > form.left(), formOnTheLeft);
+    }
 }
 
 void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
