@@ -1,14 +1,17 @@
 #include "cli/batch.h"
 
+#include "cli/code_page_932.h"
 #include "cli/csv_reader.h"
+#include "cli/table_encoding.h"
+#include "conversion/drawing_destination.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
-#include <system_error>
+#include <tuple>
 
 namespace quelix {
 namespace {
@@ -67,42 +70,123 @@ void setCell(ConvertRequest& request, std::string_view column, const std::string
         if (const auto direction = readDirection(cell))
             request.direction = *direction;
         else if (refusal.empty())
-            refusal = "巻方向はrightかleftにしてください。";
+            refusal = "巻方向はrightかleft（右か左）にしてください。";
     }
 }
 
-// The file a path names, so that "./a.dxf", "a.dxf" and a link to it compare equal.
-std::string sameFileKey(const std::string& path)
+std::string rowLine(std::size_t rowNumber, std::string_view text)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(path), error);
-    if (error)
-        absolute = fs::path(path);
-    fs::path resolved = fs::weakly_canonical(absolute, error);
-    if (error)
-        resolved = absolute.lexically_normal();
+    return std::to_string(rowNumber) + "行目: " + std::string(text);
+}
+
+// Takes a record's cells as UTF-8 and checks what no cell may hold. Returns the refusal
+// of the whole table, or nothing.
+std::optional<std::string> takeCells(CsvRecord& record, std::size_t rowNumber, TableEncoding encoding)
+{
+    if (record.fault == CsvFault::UnclosedQuote)
+        return rowLine(rowNumber, "引用符（\"）が閉じられないまま表が終わっています。");
+    if (record.fault == CsvFault::TextAfterQuote)
+        return rowLine(rowNumber, "引用符（\"）の使い方が正しくありません。");
+    for (std::string& cell : record.fields) {
+        if (encoding == TableEncoding::ShiftJis) {
+            std::optional<std::string> utf8 = codePage932ToUtf8(cell);
+            if (!utf8)
+                return rowLine(rowNumber, "UTF-8としてもShift-JISとしても読めない文字があります。");
+            cell = std::move(*utf8);
+        }
+        // A NUL ends a name at the system's interface: the file written would not be
+        // the one the row names, nor the one its neighbours were checked against.
+        if (cell.find('\0') != std::string::npos)
+            return rowLine(rowNumber, "NUL文字（\\x00）を含むセルがあります。");
+    }
+    return std::nullopt;
+}
+
+// The part of a path before its last separator, as typed.
+std::string_view folderSpelling(std::string_view path)
+{
 #ifdef _WIN32
-    // Windows folds the case of ASCII letters in file names.
-    return asciiLower(resolved.generic_string());
+    const std::size_t separator = path.find_last_of("\\/");
 #else
-    return resolved.generic_string();
+    const std::size_t separator = path.rfind('/');
 #endif
+    return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
+}
+
+std::string_view nameSpelling(std::string_view path)
+{
+    const std::string_view folder = folderSpelling(path);
+    return folder.size() < path.size() && folder != "." ? path.substr(folder.size() + 1) : path;
+}
+
+struct Located {
+    const BatchRow* row;
+    std::string outputPath;
+    DrawingDestination destination;
+};
+
+void addReason(Collision& collision, CollisionReason reason)
+{
+    if (std::find(collision.reasons.begin(), collision.reasons.end(), reason) == collision.reasons.end())
+        collision.reasons.push_back(reason);
+}
+
+// Why `other` meets `first` in one file.
+void explain(Collision& collision, const Located& first, const Located& other)
+{
+    if (first.row->request.fileName != other.row->request.fileName
+        && (first.row->request.fileName.find('.') != std::string::npos
+            || other.row->request.fileName.find('.') != std::string::npos))
+        addReason(collision, CollisionReason::NameCut);
+    for (const Located* located : {&first, &other}) {
+        if (located->destination.throughLink && collision.link.empty()) {
+            collision.link = located->outputPath;
+            collision.linkTarget = located->destination.resolvedPath;
+            addReason(collision, CollisionReason::Link);
+        }
+    }
+    const std::string_view firstFolder = folderSpelling(first.destination.resolvedPath);
+    const std::string_view otherFolder = folderSpelling(other.destination.resolvedPath);
+    if (firstFolder != otherFolder && collision.folders.empty()) {
+        collision.folders = {std::string(firstFolder), std::string(otherFolder)};
+        addReason(collision, CollisionReason::SameFolder);
+    }
+    if (first.destination.ignoresCase
+        && nameSpelling(first.destination.resolvedPath) != nameSpelling(other.destination.resolvedPath))
+        addReason(collision, CollisionReason::LetterCase);
 }
 
 } // namespace
 
-BatchTable readBatchTable(std::string_view csvText, const ConvertRequest& defaults)
+BatchTable readBatchTable(std::string_view tableBytes, const ConvertRequest& defaults)
 {
     BatchTable table;
-    const std::vector<CsvRecord> records = readCsv(csvText);
-    if (records.empty() || allEmpty(records.front())) {
+    const TableEncoding encoding = tableEncoding(tableBytes);
+    if (encoding == TableEncoding::Utf16) {
+        table.refusal = "表がUTF-16で保存されています。UTF-8かShift-JISで保存し直してください。";
+        return table;
+    }
+    CsvReader reader(tableBytes);
+    CsvRecord record;
+    // One cell more than there are columns is enough to show a header at fault.
+    constexpr std::size_t kHeaderCells = std::size(kBatchColumns) + 1;
+    if (!reader.next(record, kHeaderCells) || (record.wellFormed() && allEmpty(record))) {
         table.error = "the batch table has no header row";
         return table;
     }
+    if (auto refusal = takeCells(record, 1, encoding)) {
+        table.refusal = std::move(*refusal);
+        return table;
+    }
     std::vector<std::string> columns;
-    for (const std::string& name : records.front().fields) {
+    for (const std::string& name : record.fields) {
         const std::string column = asciiLower(trimBlanks(name));
+        if (column.empty()) {
+            table.error = "the batch table's header has an empty cell in column " + std::to_string(columns.size() + 1)
+                + (columns.size() + 1 == record.fieldCount ? " (a comma at the end of the header row makes one)" : "")
+                + "; every column needs a name";
+            return table;
+        }
         if (std::find(std::begin(kBatchColumns), std::end(kBatchColumns), column) == std::end(kBatchColumns)) {
             table.error = "the batch table's header names no known column \"" + name
                 + "\"; the columns are named after the long options: diameter, pitch, turns, diameter-increment, "
@@ -116,16 +200,18 @@ BatchTable readBatchTable(std::string_view csvText, const ConvertRequest& defaul
         columns.push_back(column);
     }
 
-    for (std::size_t index = 1; index < records.size(); ++index) {
-        const CsvRecord& record = records[index];
-        if (allEmpty(record))
+    for (std::size_t rowNumber = 2; reader.next(record, columns.size()); ++rowNumber) {
+        if (auto refusal = takeCells(record, rowNumber, encoding)) {
+            table.rows.clear();
+            table.refusal = std::move(*refusal);
+            return table;
+        }
+        if (allEmpty(record) && record.fieldCount <= columns.size())
             continue;
         BatchRow& row = table.rows.emplace_back();
-        row.rowNumber = index + 1;
+        row.rowNumber = rowNumber;
         row.request = defaults;
-        if (!record.wellFormed)
-            row.refusal = "引用符（\"）の使い方が正しくありません。";
-        else if (record.fields.size() != columns.size())
+        if (record.fieldCount != columns.size())
             row.refusal = "列の数が見出しの行と違います。";
         else {
             for (std::size_t column = 0; column < columns.size(); ++column)
@@ -137,22 +223,36 @@ BatchTable readBatchTable(std::string_view csvText, const ConvertRequest& defaul
 
 std::vector<Collision> findCollisions(const std::vector<BatchRow>& rows)
 {
-    std::map<std::string, Collision> byFile;
-    std::vector<std::string> order;
+    using Key = std::tuple<std::uint64_t, std::uint64_t, std::string>;
+    std::map<Key, std::vector<Located>> byFile;
+    std::vector<Key> order;
     for (const BatchRow& row : rows) {
         if (!row.refusal.empty() || row.request.fileName.empty() || !readParameters(row.request).accepted())
             continue;
-        const std::string path = outputPath(row.request.directory, row.request.fileName);
-        const std::string key = sameFileKey(path);
-        auto [entry, added] = byFile.try_emplace(key, Collision{path, {}});
+        Located located{&row, outputPath(row.request.directory, row.request.fileName), {}};
+        located.destination = locateDrawing(located.outputPath);
+        // A folder that cannot be reached fails the row's own run, which writes nothing.
+        if (!located.destination.found)
+            continue;
+        Key key{located.destination.volume, located.destination.folder, located.destination.name};
+        auto [entry, added] = byFile.try_emplace(key);
         if (added)
             order.push_back(key);
-        entry->second.rowNumbers.push_back(row.rowNumber);
+        entry->second.push_back(std::move(located));
     }
     std::vector<Collision> collisions;
-    for (const std::string& key : order) {
-        if (byFile[key].rowNumbers.size() > 1)
-            collisions.push_back(byFile[key]);
+    for (const Key& key : order) {
+        const std::vector<Located>& meeting = byFile[key];
+        if (meeting.size() < 2)
+            continue;
+        Collision& collision = collisions.emplace_back();
+        collision.outputPath = meeting.front().outputPath;
+        for (const Located& located : meeting) {
+            collision.rowNumbers.push_back(located.row->rowNumber);
+            if (&located != &meeting.front())
+                explain(collision, meeting.front(), located);
+        }
+        std::sort(collision.reasons.begin(), collision.reasons.end());
     }
     return collisions;
 }
@@ -166,7 +266,23 @@ std::string describeCollision(const Collision& collision)
             text += i + 1 == count ? "と" : "、";
         text += std::to_string(collision.rowNumbers[i]) + "行目";
     }
-    text += "が同じファイル「" + collision.outputPath + "」に書き込みます。名前は最初の「.」の前までが使われます。";
+    text += "が同じファイル「" + collision.outputPath + "」に書き込みます。";
+    for (const CollisionReason reason : collision.reasons) {
+        switch (reason) {
+        case CollisionReason::NameCut:
+            text += "名前は最初の「.」の前までが使われます。";
+            break;
+        case CollisionReason::SameFolder:
+            text += "「" + collision.folders[0] + "」と「" + collision.folders[1] + "」は同じフォルダです。";
+            break;
+        case CollisionReason::Link:
+            text += "「" + collision.link + "」はリンクで、「" + collision.linkTarget + "」を指しています。";
+            break;
+        case CollisionReason::LetterCase:
+            text += "このフォルダでは大文字と小文字が区別されません。";
+            break;
+        }
+    }
     return text;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/convert.h"
+#include "conversion/convert_request.h"
 
 #include <cstddef>
 #include <string>
@@ -20,9 +20,12 @@ struct BatchRow {
 
 struct BatchTable {
     std::vector<BatchRow> rows;
-    // What is wrong with the table as a whole (no header, a column of no known name);
-    // when set, no row is run.
+    // What is wrong with the table's header (none, a column of no known name): a usage
+    // error; when set, no row is run.
     std::string error;
+    // What makes the table's text unreadable ("3行目: 引用符…", a UTF-16 table); when set,
+    // the table is refused whole and no row is run.
+    std::string refusal;
 };
 
 // The columns a header may name, after the long options.
@@ -33,17 +36,31 @@ inline constexpr std::string_view kBatchColumns[]
 // cell replaces the same option of `defaults`, as typed; a column that is not there
 // keeps the option. Empty directory and direction cells keep it too, as the window
 // always has a folder and a direction. Rows whose cells are all empty are left out.
-BatchTable readBatchTable(std::string_view csvText, const ConvertRequest& defaults);
+// The whole text is read before any row is taken: text in UTF-8 (with or without a
+// byte-order mark), else in Shift-JIS (code page 932), each cell becoming UTF-8.
+BatchTable readBatchTable(std::string_view tableBytes, const ConvertRequest& defaults);
 
-// Rows that would write the same file, found before anything is written, since names
-// are cut at their first ".". Only rows that a run would write are compared.
+// Why rows meet in one file, in the order they are told.
+enum class CollisionReason {
+    NameCut, // names are cut at their first "."
+    SameFolder, // two spellings of one folder: ".", a link, a bind mount
+    Link, // a row's file is a link to another row's file
+    LetterCase, // the folder's file system ignores letter case
+};
+
+// Rows that would write the same file, found before anything is written. Only rows that
+// a run would write are compared, each where the replacement file would put it.
 struct Collision {
-    std::string outputPath;
+    std::string outputPath; // as the first of the rows composes it
     std::vector<std::size_t> rowNumbers;
+    std::vector<CollisionReason> reasons;
+    std::vector<std::string> folders; // for SameFolder: the spellings of the one folder
+    std::string link; // for Link: the first row's path that is a link
+    std::string linkTarget; // and what it leads to
 };
 std::vector<Collision> findCollisions(const std::vector<BatchRow>& rows);
 
-// "2行目と5行目が同じファイル「…」になります。…", on one line.
+// "2行目と5行目が同じファイル「…」に書き込みます。" and each reason, on one line.
 std::string describeCollision(const Collision& collision);
 
 } // namespace quelix

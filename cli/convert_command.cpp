@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,7 +23,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +93,34 @@ Arguments normaliseArguments(int argc, const char* const* argv)
     return result;
 }
 
+// What the parser did not take, told in the order the arguments were given (the parser
+// collects them in an order of its own).
+std::string describeExtras(const std::vector<std::string>& given, std::vector<std::string> left)
+{
+    std::vector<std::string> extras;
+    for (const std::string& arg : given) {
+        if (const auto found = std::find(left.begin(), left.end(), arg); found != left.end()) {
+            extras.push_back(arg);
+            left.erase(found);
+        }
+    }
+    if (extras.empty())
+        return "unexpected arguments";
+    const std::string& first = extras.front();
+    if (!first.starts_with("-") || first == "-")
+        return "unexpected argument \"" + first + "\": every value follows its option, as in --name " + first;
+    const std::string_view name = std::string_view(first).substr(0, first.find('='));
+    std::string text = std::string(name) + " is not an option of quelix-convert";
+    for (const auto& options :
+        {std::span<const std::string_view>(kValueOptions), std::span<const std::string_view>(kFlags)}) {
+        for (const std::string_view option : options) {
+            if (name.size() > 2 && option.starts_with(name))
+                return text + " (did you mean " + std::string(option) + "?)";
+        }
+    }
+    return text;
+}
+
 // A message on one line whatever it quotes: a name may hold a line break or another
 // control character, which is shown as an escape (\n, \r, \t, \x1b).
 std::string oneLine(std::string_view text)
@@ -130,21 +162,83 @@ private:
     std::ostream& out_;
 };
 
-std::optional<std::string> readAll(std::istream& in)
+enum class ReadFault { None, TooLarge, Unreadable };
+
+ReadFault readAll(std::istream& in, std::string& text)
 {
-    std::string text;
     std::array<char, std::size_t{64} * 1024> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
         text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > kMaxBatchBytes)
-            return std::nullopt;
+            return ReadFault::TooLarge;
     }
-    if (in.bad())
-        return std::nullopt;
-    return text;
+    return in.bad() ? ReadFault::Unreadable : ReadFault::None;
 }
 
-// The line "12/1000行" on a terminal, rewritten in place and wiped before any other line.
+// Why the process's standard input cannot hold a table: closed (<&-), or a folder
+// (< dir); empty when it can be read.
+std::string standardInputFault()
+{
+#ifdef _WIN32
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE)
+        return "標準入力が閉じているため、一括変換の表を読み込めません。";
+#else
+    struct stat status { };
+    if (::fstat(STDIN_FILENO, &status) != 0)
+        return "標準入力が閉じているため、一括変換の表を読み込めません。";
+    if (S_ISDIR(status.st_mode))
+        return "標準入力がフォルダのため、一括変換の表を読み込めません。";
+#endif
+    return {};
+}
+
+// The table's bytes, or the message that says why they cannot be had. A missing file, a
+// folder, a device and a table too large each have their own words; a fifo (a shell's
+// <(…)) is read as a file is.
+std::string readTable(const std::string& source, const Console& console, std::string& text)
+{
+    const std::string tooLarge = "は大きすぎます。64 MiBまでの表にしてください。";
+    if (source == "-") {
+        if (&console.in == &std::cin) {
+            if (std::string fault = standardInputFault(); !fault.empty())
+                return fault;
+        }
+        switch (readAll(console.in, text)) {
+        case ReadFault::None:
+            return {};
+        case ReadFault::TooLarge:
+            return "標準入力の一括変換の表" + tooLarge;
+        case ReadFault::Unreadable:
+            return "標準入力から一括変換の表を読み込めません。";
+        }
+    }
+    namespace fs = std::filesystem;
+    const std::string named = "一括変換の表「" + source + "」";
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(source), error);
+    if (status.type() == fs::file_type::not_found)
+        return named + "が存在しません。";
+    if (status.type() == fs::file_type::directory)
+        return named + "はフォルダです。";
+    if (status.type() == fs::file_type::character || status.type() == fs::file_type::block)
+        return named + "はファイルではなくデバイスです。";
+    errno = 0;
+    std::ifstream file(fs::path(source), std::ios::binary);
+    if (!file)
+        return named + (errno == EACCES ? "を読む権限がありません。" : "を読み込めません。");
+    switch (readAll(file, text)) {
+    case ReadFault::None:
+        return {};
+    case ReadFault::TooLarge:
+        return named + tooLarge;
+    case ReadFault::Unreadable:
+        break;
+    }
+    return named + "を読み込めません。";
+}
+
+// The line "変換中 12/1000行" on a terminal, rewritten in place and wiped before any other line.
 class Progress {
 public:
     Progress(std::ostream& err, bool shown)
@@ -176,22 +270,24 @@ private:
 
 int runBatch(const std::string& source, const ConvertRequest& defaults, const Console& console, CLI::App& app)
 {
-    std::optional<std::string> text;
-    if (source == "-") {
-        text = readAll(console.in);
-    } else {
-        std::ifstream file(std::filesystem::path(source), std::ios::binary);
-        if (file)
-            text = readAll(file);
-    }
-    if (!text) {
-        console.err << oneLine("一括変換の表「" + source + "」を読み込めません。") << std::endl;
+    std::string text;
+    if (const std::string fault = readTable(source, console, text); !fault.empty()) {
+        console.err << oneLine(fault) << std::endl;
         return kExitRefused;
     }
-    const BatchTable table = readBatchTable(*text, defaults);
+    const BatchTable table = readBatchTable(text, defaults);
     if (!table.error.empty()) {
         console.err << "quelix-convert: " << oneLine(table.error) << "\n\n" << app.help();
         return kExitUsage;
+    }
+    if (!table.refusal.empty()) {
+        console.err << oneLine(table.refusal) << '\n'
+                    << "表を正しく読めないため、どの行も変換していません。" << std::endl;
+        return kExitRefused;
+    }
+    if (table.rows.empty()) {
+        console.err << "一括変換の表に見出しの行のほかに行がないため、何も変換していません。" << std::endl;
+        return kExitWritten;
     }
 
     const std::vector<Collision> collisions = findCollisions(table.rows);
@@ -259,11 +355,14 @@ Template: ./PreData.txt in the current working directory, as for the window, unl
 
 Batch: the first row of the table names its columns after the long options:
 diameter, pitch, turns, diameter-increment, pitch-increment, direction (right or
-left), directory, name. A column that is not there takes the option given on this
-command line, or its default; each cell is read as the field is. Each line written
-starts with the row number as a spreadsheet shows it (the header is row 1), and the
-rows go on after a refused one. Rows that would write the same file are reported
-first, and then nothing is written. RFC 4180 CSV: quoted fields, CR LF or LF.
+left, 右 or 左), directory, name. A column that is not there takes the option given
+on this command line, or its default; each cell is read as the field is. Each line
+written starts with the row number as a spreadsheet shows it (the header is row 1),
+and the rows go on after a refused one. The whole table is read first: a table that
+is not well-formed CSV (RFC 4180: quoted fields, CR LF or LF), a cell with a NUL, and
+rows that would write the same file are reported, and then nothing is written. A
+table is UTF-8 when it is valid UTF-8 (a byte-order mark or not), else Shift-JIS
+(code page 932); save a UTF-16 table as one of those.
 
 Exit status: 0 when the drawing was written (in a batch, every row's); 1 when the run
 was refused (in a batch, any row); 2 for a usage error.
@@ -287,8 +386,11 @@ void addOptions(CLI::App& app, CommandLine& line)
     auto* name = app.add_option(
         "--name", request.fileName, "File name; the drawing is DIRECTORY/NAME.dxf, NAME cut at its first \".\"");
     app.add_option("--template", request.templatePath,
-        "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
-        "working directory, not from --directory");
+           "Template DXF whose lines through ENTITIES start the drawing; a relative path is looked up from the current "
+           "working directory, not from --directory")
+        ->check([](const std::string& value) {
+            return value.empty() ? "the template must be named: --template PATH" : "";
+        });
     auto* outputOption = app.add_option("--output", line.output,
                                 "- writes the drawing to standard output (the messages go to standard error)")
                              ->check([](const std::string& value) {
@@ -297,6 +399,10 @@ void addOptions(CLI::App& app, CommandLine& line)
                              ->excludes(name)
                              ->excludes(directory);
     app.add_option("--batch", line.batch, "CSV table, one drawing a row (- reads standard input)")
+        ->check([](const std::string& value) {
+            return value.empty() ? "the batch table must be named: --batch FILE.csv, or --batch - for standard input"
+                                 : "";
+        })
         ->excludes(outputOption);
     app.footer(kFooter);
 }
@@ -306,9 +412,11 @@ void addOptions(CLI::App& app, CommandLine& line)
 std::optional<int> parseArguments(CLI::App& app, int argc, const char* const* argv, const Console& console)
 {
     Arguments arguments = normaliseArguments(argc, argv);
+    std::vector<std::string> given;
     try {
         if (!arguments.error.empty())
             throw CLI::ArgumentMismatch(arguments.error);
+        given = arguments.args;
         // CLI11 takes a vector of arguments last first: it consumes them from the back.
         std::reverse(arguments.args.begin(), arguments.args.end());
         app.parse(std::move(arguments.args));
@@ -318,6 +426,9 @@ std::optional<int> parseArguments(CLI::App& app, int argc, const char* const* ar
     } catch (const CLI::CallForVersion& version) {
         console.out << version.what() << '\n';
         return kExitWritten;
+    } catch (const CLI::ExtrasError&) {
+        console.err << "quelix-convert: " << oneLine(describeExtras(given, app.remaining())) << "\n\n" << app.help();
+        return kExitUsage;
     } catch (const CLI::ParseError& error) {
         console.err << "quelix-convert: " << oneLine(error.what()) << "\n\n" << app.help();
         return kExitUsage;

@@ -7,6 +7,7 @@ namespace quelix {
 enum class FileError {
     None,
     MissingFolder,
+    NotAFolder, // the folder's path names a file, a fifo or a device
     NoPermission,
     FolderOfThatName,
     DiskFull,

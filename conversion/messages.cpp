@@ -8,6 +8,8 @@ std::string_view reasonFor(FileError error)
     switch (error) {
     case FileError::MissingFolder:
         return "フォルダが存在しないため、";
+    case FileError::NotAFolder:
+        return "書き込み先がフォルダではないため、";
     case FileError::NoPermission:
         return "書き込む権限がないため、";
     case FileError::FolderOfThatName:

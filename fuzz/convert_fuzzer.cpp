@@ -6,6 +6,7 @@
 #include "conversion/messages.h"
 #include "conversion/number_rule.h"
 #include "tests/support/dxf_reader.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <unistd.h>

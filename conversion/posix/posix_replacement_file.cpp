@@ -1,3 +1,4 @@
+#include "conversion/posix/link_chain.h"
 #include "conversion/posix/live_temporaries.h"
 #include "conversion/replacement_file.h"
 
@@ -28,10 +29,12 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
 {
     switch (errorNumber) {
     case ENOENT:
-    case ENOTDIR:
         // Once the folder is open, a file system that cannot make the file says ENOENT too
         // (/proc does); that has no reason a user could act on.
         return folderFound ? FileError::Other : FileError::MissingFolder;
+    case ENOTDIR:
+        // A file, a fifo or a device where the folder should be.
+        return folderFound ? FileError::Other : FileError::NotAFolder;
     case EACCES:
     case EPERM:
         return FileError::NoPermission;
@@ -54,6 +57,8 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     }
 }
 
+} // namespace
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -62,9 +67,6 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows a target that is a symbolic link, through every link in a row, to the file it
-// names, whether that exists or not, so that the drawing replaces that file and the link
-// stays. Returns 0 or the errno that stopped it.
 int followLinks(std::string& path)
 {
     for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
@@ -87,6 +89,8 @@ int followLinks(std::string& path)
     }
     return ELOOP;
 }
+
+namespace {
 
 // A hidden name beside the target's, cut so that it stays within `nameMax` bytes.
 std::string temporaryName(const std::string& name, std::size_t nameMax, int attempt)
@@ -153,6 +157,9 @@ bool PosixReplacementFile::failWith(FileError error)
 
 bool PosixReplacementFile::open()
 {
+    // A NUL would end the path at the system's interface, short of the file named.
+    if (target_.find('\0') != std::string::npos)
+        return failWith(FileError::Other);
     std::string path = target_;
     if (const int linkError = followLinks(path); linkError != 0)
         return fail(linkError);

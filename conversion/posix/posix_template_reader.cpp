@@ -35,6 +35,11 @@ private:
 
 std::unique_ptr<TemplateReader> openTemplateReader(const std::string& path, TemplateOpenError& error)
 {
+    // A NUL would end the path at the system's interface: another file would be read.
+    if (path.find('\0') != std::string::npos) {
+        error = TemplateOpenError::Unreadable;
+        return nullptr;
+    }
     // Opened without blocking: a fifo would otherwise wait for a writer, before any check.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

@@ -90,8 +90,16 @@ public:
 
     bool open() override
     {
-        if (target_.empty() || isSeparator(target_.back()))
+        // A NUL would end the path at the system's interface, short of the file named.
+        if (target_.empty() || isSeparator(target_.back()) || target_.find(L'\0') != std::wstring::npos)
             return fail(FileError::Other);
+        // Windows says only that the path is not found when a file stands where the folder should be.
+        std::wstring folder = target_.substr(0, nameStart(target_));
+        while (folder.size() > 1 && isSeparator(folder.back()) && folder[folder.size() - 2] != L':')
+            folder.pop_back();
+        const DWORD folderAttributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+        if (folderAttributes != INVALID_FILE_ATTRIBUTES && (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return fail(FileError::NotAFolder);
         const DWORD attributes = ::GetFileAttributesW(target_.c_str());
         targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
         keptAttributes_ = targetExists_ ? attributes & kKeptAttributes : 0;

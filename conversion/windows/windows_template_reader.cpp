@@ -50,6 +50,11 @@ bool isMissing(DWORD code)
 
 std::unique_ptr<TemplateReader> openTemplateReader(const std::string& path, TemplateOpenError& error)
 {
+    // A NUL would end the path at the system's interface: another file would be read.
+    if (path.find('\0') != std::string::npos) {
+        error = TemplateOpenError::Unreadable;
+        return nullptr;
+    }
     const std::wstring widePath = win32::widenPath(path);
     const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "tests/cli/command_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ TEST_F(ConvertCommand, RefusalsGoToStandardErrorInOrderWithStatusOne)
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--turns", "1e999"}, "巻数の値が大きすぎます。\n"},
         {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", (fs::path("missing") / "dir").string()},
             "フォルダが存在しないため、ファイル「missing/dir/a.dxf」に書き込めません。\n"},
+        {{"--name", "a", "--diameter", "10", "--pitch", "1", "--directory", "/dev/null"},
+            "書き込み先がフォルダではないため、ファイル「/dev/null/a.dxf」に書き込めません。\n"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.err);
@@ -91,6 +94,32 @@ TEST_F(ConvertCommand, UsageErrorsPrintTheUsageWithStatusTwo)
         EXPECT_NE(outcome.err.find("Usage:"), std::string::npos) << outcome.err;
     }
     EXPECT_TRUE(namesIn(dir()) == std::set<std::string>{"PreData.txt"});
+}
+
+TEST_F(ConvertCommand, EachUsageErrorSaysWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--diam", "10", "--pitch", "2"}, "--diam is not an option of quelix-convert (did you mean --diameter?)"},
+        {{"--colour=red"}, "--colour is not an option of quelix-convert"},
+        {{"--diameter", "10", "2"}, "unexpected argument \"2\": every value follows its option, as in --name 2"},
+        {{"--batch", "", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--batch=", "--name", "a"},
+            "--batch: the batch table must be named: --batch FILE.csv, or --batch - for standard input"},
+        {{"--template", "", "--name", "a"}, "--template: the template must be named: --template PATH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        const Outcome outcome = runCommand(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "quelix-convert: " + c.firstLine);
+    }
+    EXPECT_EQ(namesIn(dir()), std::set<std::string>{"PreData.txt"});
 }
 
 TEST_F(ConvertCommand, HelpAndVersion)
@@ -237,7 +266,7 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
     }
 }
 
-// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
+// A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
 class FailingStreamBuffer final : public std::streambuf {
 public:
     explicit FailingStreamBuffer(std::size_t limit)

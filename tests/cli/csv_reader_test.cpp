@@ -47,7 +47,7 @@ TEST(CsvReader, ReadsRecordsAsSpreadsheetsWriteThem)
         const std::vector<CsvRecord> records = readCsv(c.text);
         EXPECT_EQ(fieldsOf(records), c.rows);
         for (const CsvRecord& record : records)
-            EXPECT_TRUE(record.wellFormed);
+            EXPECT_TRUE(record.wellFormed());
     }
 }
 
@@ -57,23 +57,46 @@ TEST(CsvReader, MarksMisplacedQuotes)
         std::string name;
         std::string text;
         Rows rows;
-        std::vector<bool> wellFormed;
+        std::vector<CsvFault> faults;
     };
     const Case cases[] = {
-        {"text after a closing quote", "\"a\"b,c\r\nd\r\n", {{"ab", "c"}, {"d"}}, {false, true}},
-        {"a quote never closed takes the rest", "x\r\n\"a,b\r\nc", {{"x"}, {"a,b\r\nc"}}, {true, false}},
-        {"a quote inside an unquoted field is a character", "a\"b\r\n", {{"a\"b"}}, {true}},
+        {"text after a closing quote", "\"a\"b,c\r\nd\r\n", {{"ab", "c"}, {"d"}},
+            {CsvFault::TextAfterQuote, CsvFault::None}},
+        {"a quote never closed takes the rest", "x\r\n\"a,b\r\nc", {{"x"}, {"a,b\r\nc"}},
+            {CsvFault::None, CsvFault::UnclosedQuote}},
+        {"a quote inside an unquoted field is a character", "a\"b\r\n", {{"a\"b"}}, {CsvFault::None}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<CsvRecord> records = readCsv(c.text);
         EXPECT_EQ(fieldsOf(records), c.rows);
-        std::vector<bool> wellFormed;
-        wellFormed.reserve(records.size());
+        std::vector<CsvFault> faults;
+        faults.reserve(records.size());
         for (const CsvRecord& record : records)
-            wellFormed.push_back(record.wellFormed);
-        EXPECT_EQ(wellFormed, c.wellFormed);
+            faults.push_back(record.fault);
+        EXPECT_EQ(faults, c.faults);
     }
+}
+
+TEST(CsvReader, KeepsOnlyTheFieldsAskedForAndCountsTheRest)
+{
+    // A line of a million commas is a million and one fields, none of them stored.
+    const std::string commas(1'000'000, ',');
+    CsvReader reader("a,\"b,c\",d,e\r\n" + commas + "\r\n\"x\"\"\",\"y\"z");
+    CsvRecord record;
+    ASSERT_TRUE(reader.next(record, 2));
+    EXPECT_EQ(record.fields, (std::vector<std::string>{"a", "b,c"}));
+    EXPECT_EQ(record.fieldCount, 4u);
+    ASSERT_TRUE(reader.next(record, 2));
+    EXPECT_EQ(record.fields, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(record.fieldCount, commas.size() + 1);
+    EXPECT_LE(record.fields.capacity(), 4u);
+    // A fault beyond the fields kept is still found.
+    ASSERT_TRUE(reader.next(record, 1));
+    EXPECT_EQ(record.fields, (std::vector<std::string>{"x\""}));
+    EXPECT_EQ(record.fieldCount, 2u);
+    EXPECT_EQ(record.fault, CsvFault::TextAfterQuote);
+    EXPECT_FALSE(reader.next(record, 1));
 }
 
 } // namespace

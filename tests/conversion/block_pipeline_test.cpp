@@ -6,6 +6,7 @@
 #include "conversion/vertex_records.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

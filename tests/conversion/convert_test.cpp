@@ -2,6 +2,9 @@
 
 #include "tests/support/conversion_run.h"
 #include "tests/support/dxf_reader.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

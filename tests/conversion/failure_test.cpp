@@ -3,6 +3,9 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,40 @@ TEST_F(Failure, AMissingDirectory)
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"フォルダが存在しないため、ファイル「" + target(missing) + "」に書き込めません。"});
     EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(Failure, AFileAFifoOrADeviceWhereTheFolderShouldBe)
+{
+    test::writeFile(dir() / "plain", "text\n");
+    ASSERT_EQ(::mkfifo((dir() / "fifo").c_str(), 0600), 0);
+    for (const fs::path& folder : {dir() / "plain", dir() / "fifo", fs::path("/dev/null")}) {
+        SCOPED_TRACE(folder.string());
+        ConvertRequest request = workedExample();
+        request.directory = folder.string();
+        EXPECT_FALSE(run(request));
+        EXPECT_EQ(messages,
+            Messages{"書き込み先がフォルダではないため、ファイル「" + target(folder) + "」に書き込めません。"});
+    }
+    EXPECT_EQ(test::readFile(dir() / "plain"), "text\n");
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "plain", "fifo"}));
+}
+
+TEST_F(Failure, ANameOrATemplateHoldingANul)
+{
+    // The name would end at the NUL for the system: Makefile would be replaced.
+    test::writeFile(dir() / "Makefile", "all:\n");
+    ConvertRequest request = workedExample();
+    request.fileName = std::string("Makefile\0", 9);
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages,
+        Messages{"ファイル「" + (dir() / "Makefile").string() + std::string("\0", 1) + ".dxf」に書き込めません。"});
+    EXPECT_EQ(test::readFile(dir() / "Makefile"), "all:\n");
+
+    request = workedExample();
+    request.templatePath = std::string("./PreData.txt\0.old", 19);
+    EXPECT_FALSE(run(request));
+    EXPECT_EQ(messages, Messages{"PreData.txtファイルを読み込めません。"});
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "Makefile"}));
 }
 
 TEST_F(Failure, ADirectoryOfTheSameName)

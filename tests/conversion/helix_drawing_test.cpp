@@ -1,6 +1,7 @@
 #include "conversion/helix_drawing.h"
 
 #include "tests/support/dxf_reader.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "conversion/interruption.h"
 #include "conversion/replacement_file.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -80,7 +80,7 @@ TEST_F(PreviewOfTheFile, ShowsTheNumbersOfTheWrittenFile)
         WindingDirection direction;
     };
     const Case cases[] = {
-        {"worked example", fields("10", "2", "1"), WindingDirection::Right},
+        {"D 10, P 2, one turn", fields("10", "2", "1"), WindingDirection::Right},
         {"left, growing, fractional turns", fields("8", "1.5", "2.5", "1", "0.25"), WindingDirection::Left},
         {"negative increments", fields("10", "3", "3", "-4", "-1"), WindingDirection::Right},
         {"negative diameter and pitch", fields("-6", "-2", "1.25"), WindingDirection::Left},
@@ -164,7 +164,7 @@ TEST(Preview, ViewsFitTheirRectanglesWhateverTheSize)
         ConvertRequest fields;
     };
     const Case cases[] = {
-        {"worked example", fields("10", "2", "1")},
+        {"D 10, P 2, one turn", fields("10", "2", "1")},
         {"very small diameter", fields("1e-9", "2e-9", "3")},
         {"very small diameter, tall coil", fields("1e-9", "5", "40")},
         {"very large diameter", fields("1e12", "1", "1.5")},

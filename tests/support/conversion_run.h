@@ -2,6 +2,7 @@
 
 #include "conversion/convert.h"
 #include "conversion/convert_files.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@ namespace quelix::test {
 
 inline constexpr std::size_t kNeverFails = std::numeric_limits<std::size_t>::max();
 
-// A sink that takes `limit` bytes and then refuses, as a pipe whose reader has gone does.
+// A sink that takes `limit` bytes and then refuses, as an output on a full disk does.
 // The write that crosses the limit keeps the bytes up to it and fails.
 class FailingSink final : public ByteSink {
 public:

@@ -1,5 +1,6 @@
 #include "ui/preview_window.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_control.h"
 #include "tests/ui/modal_guard.h"
@@ -18,9 +19,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quelix {
 
@@ -78,6 +81,33 @@ QPointF centreOf(const QRect& box)
     return {(box.left() + box.right()) / 2.0, (box.top() + box.bottom()) / 2.0};
 }
 
+// The rectangle that holds `points`, in pixels.
+QRectF boundsOf(const std::vector<Point2>& points)
+{
+    if (points.empty())
+        return {};
+    double left = points.front().x;
+    double right = left;
+    double top = points.front().y;
+    double bottom = top;
+    for (const Point2& point : points) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Whether painted pixels cover what the layout's points span, give or take the pen's
+// width and its antialiased edge.
+bool closeTo(const QRect& painted, const QRectF& laidOut)
+{
+    constexpr double kSlack = 2.5;
+    return std::abs(painted.left() - laidOut.left()) <= kSlack && std::abs(painted.right() - laidOut.right()) <= kSlack
+        && std::abs(painted.top() - laidOut.top()) <= kSlack && std::abs(painted.bottom() - laidOut.bottom()) <= kSlack;
+}
+
 class PreviewWindowTest : public QObject {
     Q_OBJECT
 
@@ -95,7 +125,7 @@ private slots:
     void theFrontViewShowsTheHelixAlongTheAxis();
     void theWindingDirectionMirrorsTheTopView();
     void theTurnedViewTurnsWithTheMouse();
-    void theViewsMatchTheirExpectedPictures();
+    void eachViewShowsItsPartsWhereTheLayoutPutsThem();
 
 private:
     template <typename Widget = QWidget> Widget* control(QWidget* parent, const char* name)
@@ -385,42 +415,60 @@ void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
     // The other views do not turn.
 }
 
-// Each view of the worked example with increments, against the picture kept beside the
-// tests; pixels may differ a little (antialiasing), the drawing may not.
-void PreviewWindowTest::theViewsMatchTheirExpectedPictures()
+// Each view of the D 10, P 2 coil of 2.5 turns growing by 1 and 0.5 a turn shows the helix,
+// the base circle and the guides where the preview's layout puts them: every part is
+// there and reaches as far as it should, whatever Qt's antialiasing does to its edges.
+void PreviewWindowTest::eachViewShowsItsPartsWhereTheLayoutPutsThem()
 {
     type(ControlRole::TurnsEdit, "2.5");
     type(ControlRole::DiameterIncrementEdit, "1");
     type(ControlRole::PitchIncrementEdit, "0.5");
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
+    constexpr int kSide = 320;
     // Sizes of their own, so that the fonts of the captions around them do not matter.
     for (const char* name : {"TopView", "FrontView", "TurnedView"})
-        control(preview, name)->setFixedSize(320, 320);
+        control(preview, name)->setFixedSize(kSide, kSide);
     QApplication::processEvents(); // lays the window out anew, which resizes the views
     QVERIFY(settle(preview));
-    for (const char* name : {"TopView", "FrontView", "TurnedView"}) {
-        const QImage actual = grabView(name).convertToFormat(QImage::Format_RGB32);
-        const QString path = QStringLiteral(QUELIX_FIXTURE_DIR "/preview/%1.png").arg(QString::fromLatin1(name));
-        if (qEnvironmentVariableIsSet("QUELIX_WRITE_EXPECTED_PICTURES")) {
-            QVERIFY(actual.save(path));
-            continue;
-        }
-        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!expected.isNull(), qPrintable(path));
-        QCOMPARE(actual.size(), expected.size());
-        int differing = 0;
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                const QColor a = actual.pixelColor(x, y);
-                const QColor e = expected.pixelColor(x, y);
-                if (std::abs(a.red() - e.red()) + std::abs(a.green() - e.green()) + std::abs(a.blue() - e.blue()) > 96)
-                    ++differing;
-            }
-        }
-        QVERIFY2(differing <= actual.width() * actual.height() / 200,
-            qPrintable(QStringLiteral("%1: %2 pixels differ").arg(QString::fromLatin1(name)).arg(differing)));
+    QCOMPARE(preview->devicePixelRatioF(), 1.0);
+
+    PreviewRequest request;
+    request.fields.diameter = "10";
+    request.fields.pitch = "2";
+    request.fields.turns = "2.5";
+    request.fields.diameterIncrement = "1";
+    request.fields.pitchIncrement = "0.5";
+    request.angles = preview->angles();
+    request.rects.fill({0, 0, kSide, kSide});
+    const PreviewPicture layout = drawPreview(request);
+    QVERIFY(layout.refusal.empty());
+
+    const char* names[] = {"TopView", "FrontView", "TurnedView"};
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        const QString name = QString::fromLatin1(names[view]);
+        const QImage image = grabView(names[view]);
+        QCOMPARE(image.size(), QSize(kSide, kSide));
+        const ViewPicture& expected = layout.views[view];
+        std::vector<Point2> helixPoints;
+        for (const Segment& segment : expected.helix)
+            helixPoints.insert(helixPoints.end(), {segment.from, segment.to});
+
+        const Blob helix = find(image, Part::Helix);
+        QVERIFY2(helix.count > 300, qPrintable(name + QStringLiteral(": ") + QString::number(helix.count)));
+        QVERIFY2(closeTo(helix.box, boundsOf(helixPoints)), qPrintable(name + QStringLiteral(": the helix")));
+        const Blob circle = find(image, Part::Circle);
+        QVERIFY2(circle.count > 30, qPrintable(name + QStringLiteral(": the circle")));
+        QVERIFY2(closeTo(circle.box, boundsOf(expected.baseCircle)), qPrintable(name + QStringLiteral(": the circle")));
+        QVERIFY2(find(image, Part::Guide).count > 20, qPrintable(name + QStringLiteral(": the guides")));
     }
+    // From above, the circle is round and in the middle of the view, as is the axis.
+    const QImage top = grabView("TopView");
+    const Blob circle = find(top, Part::Circle);
+    const QPointF middle((kSide - 1) / 2.0, (kSide - 1) / 2.0);
+    QVERIFY(std::abs(circle.box.width() - circle.box.height()) <= 2);
+    QVERIFY((centreOf(circle.box) - middle).manhattanLength() <= 2);
+    QVERIFY((centreOf(find(top, Part::Guide).box) - middle).manhattanLength() <= 2);
 }
 
 } // namespace quelix

@@ -1,6 +1,7 @@
 #include "ui/quelix_window.h"
 
 #include "cli/convert_command.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_control.h"
 #include "tests/ui/modal_guard.h"

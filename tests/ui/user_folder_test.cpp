@@ -1,5 +1,6 @@
 #include "ui/user_folder.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,15 @@
 #include "conversion/windows/utf16.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/support/drawing_comparison.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -197,6 +200,48 @@ TEST_F(ConvertCommandOnWindows, UsageErrorsHelpAndVersion)
     const Outcome version = runProcess({"--version"});
     EXPECT_EQ(version.status, 0u);
     EXPECT_EQ(version.out.rfind("quelix-convert ", 0), 0u) << version.out;
+}
+
+// A table saved by a spreadsheet on Japanese Windows is Shift-JIS; its names become
+// Unicode file names, whatever the system's ANSI code page.
+TEST_F(ConvertCommandOnWindows, ReadsAShiftJisTableThroughCodePage932)
+{
+    test::writeFile(dir() / "springs.csv",
+        "name,direction\r\n"
+        "\x82\xCE\x82\xCB,\x89\x45\r\n"
+        "\x95\x5C\x31,\x8D\xB6\r\n");
+    const Outcome outcome = runProcess({"--batch", "springs.csv", "--diameter", "10", "--pitch", "2"});
+    ASSERT_EQ(outcome.status, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out,
+        "2行目: 変換しました " + utf8(dir()) + "\\ばね.dxf\n3行目: 変換しました " + utf8(dir()) + "\\表1.dxf\n");
+    EXPECT_TRUE(test::sameDrawing(test::readFile(dir() / fromUtf8("ばね.dxf")), test::referenceDrawing(), {5, 2}));
+    EXPECT_TRUE(
+        test::sameDrawing(test::readFile(dir() / fromUtf8("表1.dxf")), test::leftHandedReferenceDrawing(), {5, 2}));
+    // Nothing else, in particular no file named by the bytes as the ANSI code page reads them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator{}), 4);
+}
+
+// Windows' file systems ignore letter case; the message says so, and nothing is written.
+TEST_F(ConvertCommandOnWindows, RowsMeetInOneFileAsWindowsComparesNames)
+{
+    test::writeFile(dir() / "plain", "text\n");
+    test::writeFile(dir() / "springs.csv", "name\r\nSpring\r\nspring\r\nBANE\r\n");
+    const Outcome outcome = runProcess({"--batch", "springs.csv", "--diameter", "10", "--pitch", "2"});
+    EXPECT_EQ(outcome.status, 1u);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+        "2行目と3行目が同じファイル「" + utf8(dir())
+            + "\\Spring.dxf」に書き込みます。このフォルダでは大文字と小文字が区別されません。\n"
+              "同じファイルに書き込む行があるため、どの行も変換していません。\n");
+
+    // A file where the folder should be.
+    const Outcome notAFolder
+        = runProcess({"--name", "a", "--diameter", "10", "--pitch", "2", "--directory", utf8(dir() / "plain")});
+    EXPECT_EQ(notAFolder.status, 1u);
+    EXPECT_EQ(notAFolder.err,
+        "書き込み先がフォルダではないため、ファイル「" + utf8(dir() / "plain") + "\\a.dxf」に書き込めません。\n");
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "springs.csv", "plain"}));
 }
 
 // Without --directory the drawing goes to the working directory, whatever its name.

@@ -3,6 +3,8 @@
 #include "conversion/convert.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/support/drawing_comparison.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "conversion/windows/utf16.h"
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

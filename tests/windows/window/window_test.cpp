@@ -8,6 +8,7 @@
 #include "form/form_table.h"
 #include "windows/control_ids.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/support/drawing_comparison.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// Text in code page 932, the Shift-JIS that Japanese Windows and its spreadsheets write,
+// as UTF-8; nothing when the bytes are not text in that code page. Each platform has
+// its own converter: glibc's iconv, or Windows' own code page tables.
+std::optional<std::string> codePage932ToUtf8(std::string_view bytes);
+
+} // namespace quelix

@@ -1,0 +1,41 @@
+#include "cli/code_page_932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace quelix {
+
+std::optional<std::string> codePage932ToUtf8(std::string_view bytes)
+{
+    // glibc's CP932 is Microsoft's table (NEC and IBM extensions, 0x5C as the yen sign's
+    // byte read as a backslash), not the JIS standard's SHIFT_JIS.
+    const iconv_t converter = ::iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string utf8(bytes.size() * 3 / 2 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data()); // iconv's signature; it does not write there
+    std::size_t inLeft = bytes.size();
+    std::size_t done = 0;
+    bool valid = true;
+    while (inLeft > 0) {
+        char* out = utf8.data() + done;
+        std::size_t outLeft = utf8.size() - done;
+        const std::size_t result = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+        done = utf8.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (errno != E2BIG) {
+            valid = false; // EILSEQ or EINVAL: not a character of the code page, or cut short
+            break;
+        }
+        utf8.resize(utf8.size() * 2);
+    }
+    ::iconv_close(converter);
+    if (!valid)
+        return std::nullopt;
+    utf8.resize(done);
+    return utf8;
+}
+
+} // namespace quelix

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace quelix {
+
+// Follows a target that is a symbolic link, through every link in a row, to the file it
+// names, whether that exists or not, so that the drawing replaces that file and the link
+// stays. Returns 0 or the errno that stopped it. The replacement file writes where this
+// leads, and the batch's check for rows that meet in one file looks there too.
+int followLinks(std::string& path);
+
+// The folder part of a path: "." for a bare name, "/" for a name at the root.
+std::string folderOf(const std::string& path);
+
+} // namespace quelix
