@@ -686,10 +686,12 @@ TEST_F(QuelixWindowTest, TheMenuAndF5OpenThePreviewBesideTheForm)
     EXPECT_LE(beside.right, monitor.rcWork.right);
     EXPECT_LE(beside.bottom, monitor.rcWork.bottom);
 
-    // The views show the helix around the base circle.
-    const ScreenPixels top = screenPixels(::GetDlgItem(preview, kTopViewId));
-    EXPECT_GT(top.count(isHelixColour), 100u);
-    EXPECT_GT(top.count(isCircleColour), 50u);
+    // The views show the helix around the base circle, once they are painted.
+    const HWND topView = ::GetDlgItem(preview, kTopViewId);
+    EXPECT_TRUE(waitFor([&] {
+        const ScreenPixels top = screenPixels(topView);
+        return top.count(isHelixColour) > 100u && top.count(isCircleColour) > 50u;
+    })) << "the top view shows no helix around a circle";
 
     // Closed, it comes back with F5 pressed in the form.
     ::PostMessageW(preview, WM_CLOSE, 0, 0);
