@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -26,6 +27,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -148,8 +150,9 @@ std::string oneLine(std::string_view text)
 
 class StreamSink final : public ByteSink {
 public:
-    explicit StreamSink(std::ostream& out)
+    StreamSink(std::ostream& out, const std::function<bool()>& close)
         : out_(out)
+        , close_(close)
     {
     }
     bool write(std::string_view bytes) override
@@ -157,9 +160,18 @@ public:
         out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return static_cast<bool>(out_);
     }
+    // The last bytes may wait in the stream's buffer, and a file system may report a
+    // failure only when the file is closed: both are heard of before the run is done.
+    bool finish() override
+    {
+        const bool flushed = static_cast<bool>(out_.flush());
+        const bool closed = !close_ || close_();
+        return flushed && closed;
+    }
 
 private:
     std::ostream& out_;
+    const std::function<bool()>& close_;
 };
 
 enum class ReadFault { None, TooLarge, Unreadable };
@@ -184,8 +196,11 @@ std::string standardInputFault()
     if (input == nullptr || input == INVALID_HANDLE_VALUE)
         return "標準入力が閉じているため、一括変換の表を読み込めません。";
 #else
+    // A standard input the program was started without is held open for writing only
+    // (main.cpp), so it reads as closed either way.
     struct stat status { };
-    if (::fstat(STDIN_FILENO, &status) != 0)
+    const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY || ::fstat(STDIN_FILENO, &status) != 0)
         return "標準入力が閉じているため、一括変換の表を読み込めません。";
     if (S_ISDIR(status.st_mode))
         return "標準入力がフォルダのため、一括変換の表を読み込めません。";
@@ -439,7 +454,7 @@ std::optional<int> parseArguments(CLI::App& app, int argc, const char* const* ar
 // --output -: the drawing on standard output, every message on standard error.
 int convertToStandardOutput(const ConvertRequest& request, const Console& console)
 {
-    StreamSink sink(console.out);
+    StreamSink sink(console.out, console.closeOut);
     const ConvertResult result = convertTo(sink, request, [&](const Message& message) {
         console.out.flush();
         console.err << oneLine(message.text) << std::endl;
@@ -458,6 +473,23 @@ int convertToFile(const ConvertRequest& request, const Console& console)
         console.out << oneLine(result.outputPath) << std::endl;
     return result.written ? kExitWritten : kExitRefused;
 }
+
+#ifndef _WIN32
+// Sends what standard output still holds and closes it. The descriptor is then held on
+// /dev/null, opened for reading, so that no file opened later takes its number and any
+// later write to it fails as the closed one would.
+bool closeStandardOutput()
+{
+    const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    const bool closed = ::close(STDOUT_FILENO) == 0;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0 && nothing != STDOUT_FILENO) {
+        static_cast<void>(::dup2(nothing, STDOUT_FILENO));
+        ::close(nothing);
+    }
+    return flushed && closed;
+}
+#endif
 
 } // namespace
 
@@ -486,10 +518,14 @@ int runConvertCommand(int argc, const char* const* argv, std::ostream& out, std:
 {
 #ifdef _WIN32
     const bool terminal = &err == &std::cerr && _isatty(_fileno(stderr)) != 0;
+    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal, {}});
 #else
     const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+    std::function<bool()> closeOut;
+    if (&out == &std::cout)
+        closeOut = closeStandardOutput;
+    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal, closeOut});
 #endif
-    return runConvertCommand(argc, argv, Console{std::cin, out, err, terminal});
 }
 
 } // namespace quelix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 namespace quelix {
@@ -16,6 +17,9 @@ struct Console {
     std::ostream& err;
     // A progress line is shown on `err` only when a person watches it.
     bool errIsTerminal = false;
+    // Closes what `out` writes to once a drawing was sent there, false when its last
+    // bytes could not be written; none where `out` holds nothing beyond its own buffer.
+    std::function<bool()> closeOut{};
 };
 
 // quelix-convert: the Convert button for scripts. Takes each field as text, exactly as

@@ -2,6 +2,7 @@
 // the output is UTF-8, shown as Unicode text when it goes to a console.
 #include "cli/convert_command.h"
 
+#include "conversion/messages.h"
 #include "conversion/windows/utf16.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <io.h>
 
 #include <iostream>
+#include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -54,9 +56,12 @@ protected:
 
     int sync() override
     {
-        if (pending_.empty() || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
-            pending_.clear();
+        if (pending_.empty())
             return 0;
+        // A program started without this handle cannot say that it wrote anything there.
+        if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
+            pending_.clear();
+            return -1;
         }
         // A console takes only whole characters: keep an unfinished UTF-8 sequence for later.
         const std::size_t whole = console_ ? quelix::win32::wholeUtf8Prefix(pending_) : pending_.size();
@@ -112,8 +117,14 @@ int wmain(int argc, wchar_t** argv)
     StandardHandleBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    const int status
-        = quelix::runConvertCommand(argc, utf8Argv.data(), quelix::Console{std::cin, out, err, errBuffer.isConsole()});
+    int status = quelix::kExitRefused;
+    try {
+        status = quelix::runConvertCommand(
+            argc, utf8Argv.data(), quelix::Console{std::cin, out, err, errBuffer.isConsole(), {}});
+    } catch (const std::bad_alloc&) {
+        // Each run has removed its temporary file on the way here.
+        err << quelix::messages::kOutOfMemory << '\n';
+    }
     out.flush();
     err.flush();
     return status;

@@ -8,29 +8,34 @@
 #include "conversion/template_copy.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 namespace quelix {
 namespace {
 
-// A run into a new file at the output path, or into `destination` when one is given.
-ConvertResult run(
-    const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files)
+// Why the file could not be written, for a file that refused.
+std::string fileRefusal(const ConvertResult& result, const ReplacementFile& file)
 {
-    ConvertResult result;
+    if (file.error() == FileError::UntrustedLink)
+        return messages::untrustedLink(file.refusedLink(), result.outputPath);
+    return messages::cannotWrite(result.outputPath, file.error());
+}
+
+// A run into a new file at the output path, or into `destination` when one is given;
+// its messages and outcome go into `result` as they come.
+void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files,
+    ConvertResult& result)
+{
     const auto tell = [&](Message::Kind kind, std::string text) {
         result.messages.push_back({kind, std::move(text)});
         if (show)
             show(result.messages.back());
     };
-    const auto refuse = [&](std::string text) {
-        tell(Message::Kind::Refusal, std::move(text));
-        return result;
-    };
+    const auto refuse = [&](std::string text) { tell(Message::Kind::Refusal, std::move(text)); };
     const auto complete = [&] {
         result.written = true;
         tell(Message::Kind::Completion, std::string(messages::kConverted));
-        return result;
     };
 
     if (destination == nullptr)
@@ -51,13 +56,13 @@ ConvertResult run(
     const HelixParameters& parameters = reading.parameters;
     // The missing name has been told already; there is nothing to add.
     if (destination == nullptr && result.outputPath.empty())
-        return result;
+        return;
 
     std::unique_ptr<ReplacementFile> file;
     if (destination == nullptr) {
         file = files.makeFile(result.outputPath);
         if (!file->open())
-            return refuse(messages::cannotWrite(result.outputPath, file->error()));
+            return refuse(fileRefusal(result, *file));
     }
     LineWriter out(file ? *file : *destination);
     const TemplateCopyResult copied = copyTemplate(*templateReader, out);
@@ -78,35 +83,56 @@ ConvertResult run(
             file->discard();
         return refuse(std::string(messages::kCoordinatesTooLarge));
     }
-    if (!file)
-        return out.flush() ? complete() : refuse(std::string(messages::kCannotWriteDestination));
+    if (!file) {
+        // Done only once the stream has taken the last byte and let go of it.
+        if (!out.flush() || !destination->finish())
+            return refuse(std::string(messages::kCannotWriteDestination));
+        return complete();
+    }
     if (!out.flush() || !file->commit())
-        return refuse(messages::cannotWrite(result.outputPath, file->error()));
+        return refuse(fileRefusal(result, *file));
+    complete();
+}
 
-    return complete();
+// A run that ran out of memory has let go of what it held on the way out, its temporary
+// file included, and is refused as any other run.
+ConvertResult runToTheEnd(
+    const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files)
+{
+    ConvertResult result;
+    try {
+        run(request, destination, show, files, result);
+    } catch (const std::bad_alloc&) {
+        if (!result.written) {
+            result.messages.push_back({Message::Kind::Refusal, std::string(messages::kOutOfMemory)});
+            if (show)
+                show(result.messages.back());
+        }
+    }
+    return result;
 }
 
 } // namespace
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, nullptr, show, {});
+    return runToTheEnd(request, nullptr, show, {});
 }
 
 ConvertResult convertTo(ByteSink& drawing, const ConvertRequest& request, const MessageSink& show)
 {
-    return run(request, &drawing, show, {});
+    return runToTheEnd(request, &drawing, show, {});
 }
 
 ConvertResult convert(const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
 {
-    return run(request, nullptr, show, files);
+    return runToTheEnd(request, nullptr, show, files);
 }
 
 ConvertResult convertTo(
     ByteSink& drawing, const ConvertRequest& request, const MessageSink& show, const ConvertFiles& files)
 {
-    return run(request, &drawing, show, files);
+    return runToTheEnd(request, &drawing, show, files);
 }
 
 } // namespace quelix

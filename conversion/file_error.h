@@ -11,10 +11,12 @@ enum class FileError {
     NoPermission,
     FolderOfThatName,
     DiskFull,
+    TooLarge, // beyond the size this process (ulimit -f) or the file system allows
     ReadOnlyDrive,
     NameTooLong,
     LinkLoop, // the target's links lead round in a circle
     Busy, // the target is in use: a running program, a mount point
+    UntrustedLink, // a link another user put in a folder anyone may write, such as /tmp
     Other, // nothing a user could act on: the message names only the file
 };
 

@@ -19,9 +19,9 @@ struct HelixParameters {
     WindingDirection direction = WindingDirection::Right;
 };
 
-// π as fifteen significant digits, a little below the double nearest to π. Every drawing
-// and the reference drawings are computed with it; the true π would move every vertex in
-// its last bits.
+// π as fifteen significant digits, a little below the double nearest to π. Every
+// drawing is computed with it, the reference drawings too; the true π would move every
+// vertex in its last bits.
 inline constexpr double kPiLiteral = 3.14159265358979;
 
 // The largest angle drawn: 10,000 turns, 720,001 vertices.

@@ -16,6 +16,8 @@ std::string_view reasonFor(FileError error)
         return "同じ名前のフォルダがあるため、";
     case FileError::DiskFull:
         return "ディスクの空き容量が足りないため、";
+    case FileError::TooLarge:
+        return "このプロセスかファイルシステムで書けるファイルの大きさを超えるため、";
     case FileError::ReadOnlyDrive:
         return "読み取り専用のドライブのため、";
     case FileError::NameTooLong:
@@ -25,6 +27,7 @@ std::string_view reasonFor(FileError error)
     case FileError::Busy:
         return "ファイルが使用中のため、";
     case FileError::None:
+    case FileError::UntrustedLink: // told by untrustedLink(), which names the link
     case FileError::Other:
         break;
     }
@@ -57,6 +60,13 @@ std::string cannotWrite(std::string_view path, FileError error)
 {
     std::string text(reasonFor(error));
     text.append("ファイル「").append(path).append("」に書き込めません。");
+    return text;
+}
+
+std::string untrustedLink(std::string_view link, std::string_view path)
+{
+    std::string text("誰でも書き込めるフォルダにある他のユーザーのシンボリックリンク「");
+    text.append(link).append("」はたどらないため、ファイル「").append(path).append("」に書き込めません。");
     return text;
 }
 

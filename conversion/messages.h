@@ -17,6 +17,8 @@ inline constexpr std::string_view kCoordinatesTooLarge
 inline constexpr std::string_view kConverted = "変換しました";
 // The drawing was going to a stream (standard output), which stopped taking it.
 inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
+// The memory ran out during a run (ulimit -v, or a machine that has no more to give).
+inline constexpr std::string_view kOutOfMemory = "メモリが足りないため、変換できません。";
 
 // The template's refusals, naming it as `templateName`: "PreData.txtファイルが存在しません"
 // and so on for the default one.
@@ -29,5 +31,8 @@ std::string valueTooLarge(std::string_view fieldCaption);
 
 // Names the file and, where there is one, the reason in words a user knows.
 std::string cannotWrite(std::string_view path, FileError error);
+
+// Names the link that was not followed, and the file it stood for.
+std::string untrustedLink(std::string_view link, std::string_view path);
 
 } // namespace quelix::messages

@@ -21,6 +21,12 @@ public:
     virtual void discard() = 0;
     // The first failure, None while there was none.
     virtual FileError error() const = 0;
+    // The link that was not followed, for FileError::UntrustedLink; empty otherwise.
+    virtual const std::string& refusedLink() const
+    {
+        static const std::string none;
+        return none;
+    }
 };
 
 // This platform's replacement file for `targetPath` (UTF-8 on every platform).

@@ -40,7 +40,7 @@ bool isKnownRefusal(const std::string& text)
 {
     using namespace quelix::messages;
     for (const std::string_view fixed :
-        {kFileNameMissing, kDiameterMissing, kPitchMissing, kTooManyTurns, kCoordinatesTooLarge}) {
+        {kFileNameMissing, kDiameterMissing, kPitchMissing, kTooManyTurns, kCoordinatesTooLarge, kOutOfMemory}) {
         if (text == fixed)
             return true;
     }

@@ -4,13 +4,12 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFile>
 #include <QFont>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -35,13 +34,12 @@ int main(int argc, char* argv[])
     parser.addOption(userFolderOption);
     parser.process(app);
     if (parser.isSet(userFolderOption)) {
-        const auto bytes = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
-        const std::filesystem::path folder = quelix::userFolder(bytes(QDir::homePath()));
-        std::error_code error;
-        if (quelix::prepareUserFolder(folder, bytes(parser.value(userFolderOption)), error))
-            std::filesystem::current_path(folder, error);
-        if (error)
-            static_cast<void>(std::fprintf(stderr, "quelix: %s: %s\n", folder.c_str(), error.message().c_str()));
+        // HOME as its bytes: Qt's home path is "/" without one, and not the same bytes
+        // for a name that is not UTF-8.
+        const std::string problem = quelix::enterUserFolder(
+            std::getenv("HOME"), QFile::encodeName(parser.value(userFolderOption)).toStdString());
+        if (!problem.empty())
+            static_cast<void>(std::fprintf(stderr, "quelix: %s\n", problem.c_str()));
     }
 
     // Noto Sans CJK JP (Debian: fonts-noto-cjk) draws the Japanese captions; where it is

@@ -348,7 +348,7 @@ ConvertRequest QuelixWindow::currentRequest() const
     request.direction = ::IsDlgButtonChecked(window_, kRightHandedOptionId) == BST_CHECKED ? WindingDirection::Right
                                                                                            : WindingDirection::Left;
     // The template of the folder the program started in, whatever folder the list shows.
-    request.templatePath = narrow(startDirectory_) + "\\PreData.txt";
+    request.templatePath = narrow(startDirectory_) + "\\" + std::string(kTemplateName);
     return request;
 }
 

@@ -10,8 +10,9 @@ std::optional<std::string> codePage932ToUtf8(std::string_view bytes)
 {
     // glibc's CP932 is Microsoft's table (NEC and IBM extensions, 0x5C as the yen sign's
     // byte read as a backslash), not the JIS standard's SHIFT_JIS.
-    const iconv_t converter = ::iconv_open("UTF-8", "CP932");
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    iconv_t converter = ::iconv_open("UTF-8", "CP932");
+    // iconv_open says it failed with (iconv_t)-1; errno is set only then.
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         return std::nullopt;
     std::string utf8(bytes.size() * 3 / 2 + 4, '\0');
     char* in = const_cast<char*>(bytes.data()); // iconv's signature; it does not write there

@@ -28,8 +28,8 @@ bool ignoresCase([[maybe_unused]] int folder)
         return true;
 #ifdef FS_CASEFOLD_FL
     int flags = 0;
-    if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0)
-        return true;
+    if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0)
+        return (flags & FS_CASEFOLD_FL) != 0;
 #endif
 #endif
     return false;

@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -43,6 +46,8 @@ FileError fileErrorFrom(int errorNumber, bool folderFound)
     case ENOSPC:
     case EDQUOT:
         return FileError::DiskFull;
+    case EFBIG:
+        return FileError::TooLarge;
     case EROFS:
         return FileError::ReadOnlyDrive;
     case ENAMETOOLONG:
@@ -67,6 +72,53 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
+// Whether the kernel's rule for protected links lets this process follow the link
+// `link` (its lstat `status`): in a sticky folder that anyone may write, such as /tmp,
+// only a link of this user or of the folder's owner is followed, as anyone could have
+// put it there to send a write elsewhere.
+bool mayFollow(const std::string& link, const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return true;
+    struct stat folder { };
+    if (::stat(folderOf(link).c_str(), &folder) != 0)
+        return false;
+    constexpr mode_t kOpenToAll = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kOpenToAll) != kOpenToAll || status.st_uid == folder.st_uid;
+}
+
+// The mask the process creates files with, read without changing it where the system
+// tells it (Linux 4.7 on), else set and put back at once.
+mode_t creationMask()
+{
+    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status >= 0) {
+        std::array<char, 4096> text{};
+        const ssize_t length = ::read(status, text.data(), text.size() - 1);
+        ::close(status);
+        const char* const field = length > 0 ? std::strstr(text.data(), "\nUmask:") : nullptr;
+        if (field != nullptr)
+            return static_cast<mode_t>(std::strtoul(field + std::strlen("\nUmask:"), nullptr, 8)) & 0777;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// A write past the process's file size limit (ulimit -f) ends the process with SIGXFSZ,
+// and leaves the temporary file behind; with the signal ignored the write fails with
+// EFBIG, which is reported as a reason of its own. A handler the program set stays.
+void takeFileSizeLimitAsAWriteFailure()
+{
+    struct sigaction current { };
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+} // namespace
+
 int followLinks(std::string& path)
 {
     for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
@@ -75,6 +127,8 @@ int followLinks(std::string& path)
         // cannot be looked at shows its reason when its folder is opened.
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return 0;
+        if (!mayFollow(path, status))
+            return kUntrustedLink;
         std::array<char, PATH_MAX> link{};
         const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
         if (length < 0)
@@ -118,13 +172,15 @@ public:
     bool commit() override;
     void discard() override;
     FileError error() const override { return error_; }
+    const std::string& refusedLink() const override { return refusedLink_; }
 
 private:
     bool fail(int errorNumber);
     bool failWith(FileError error);
+    bool followLinks(std::string& path);
     bool checkTarget(struct stat& existing, bool& exists);
     bool createTemporary(std::size_t nameMax);
-    bool keepOwnerAndMode(const struct stat& existing);
+    void keepOwner(const struct stat& existing);
 
     std::string target_;
     int folder_ = -1; // the folder the file is written in, held open by handle
@@ -132,7 +188,10 @@ private:
     std::string temporary_; // the temporary file's name in that folder, while it exists
     posix::LiveTemporary* live_ = nullptr;
     int fd_ = -1;
+    mode_t finalMode_ = 0; // what the file gets just before it takes the target's place
+    bool modeKept_ = false; // the mode is that of the file it replaces
     FileError error_ = FileError::None;
+    std::string refusedLink_;
 };
 
 PosixReplacementFile::~PosixReplacementFile()
@@ -155,14 +214,28 @@ bool PosixReplacementFile::failWith(FileError error)
     return false;
 }
 
+// Follows a target that is a symbolic link, through every link in a row, to the file it
+// names, whether that exists or not, so that the drawing replaces that file and the link
+// stays.
+bool PosixReplacementFile::followLinks(std::string& path)
+{
+    const int error = quelix::followLinks(path);
+    if (error == kUntrustedLink) {
+        refusedLink_ = path;
+        return failWith(FileError::UntrustedLink);
+    }
+    return error == 0 || fail(error);
+}
+
 bool PosixReplacementFile::open()
 {
     // A NUL would end the path at the system's interface, short of the file named.
     if (target_.find('\0') != std::string::npos)
         return failWith(FileError::Other);
+    takeFileSizeLimitAsAWriteFailure();
     std::string path = target_;
-    if (const int linkError = followLinks(path); linkError != 0)
-        return fail(linkError);
+    if (!followLinks(path))
+        return false;
     const std::size_t slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..")
@@ -183,7 +256,11 @@ bool PosixReplacementFile::open()
     bool exists = false;
     if (!checkTarget(existing, exists) || !createTemporary(nameMax))
         return false;
-    return !exists || keepOwnerAndMode(existing);
+    modeKept_ = exists;
+    finalMode_ = exists ? existing.st_mode & 07777 : 0666 & ~creationMask();
+    if (exists)
+        keepOwner(existing);
+    return true;
 }
 
 // Refuses a target that a write in place would not get through: a folder, a file without
@@ -211,7 +288,9 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
         // Recorded before it exists, so that no signal can come between.
         live_ = posix::recordTemporary(folder_, candidate);
         // O_EXCL with O_NOFOLLOW: never write through a file or link that was already there.
-        fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Readable by its owner alone until it is complete: a private template is copied
+        // into it before the file gets the permissions it is to have.
+        fd_ = ::openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             temporary_ = std::move(candidate);
             return true;
@@ -224,18 +303,15 @@ bool PosixReplacementFile::createTemporary(std::size_t nameMax)
     return fail(EEXIST);
 }
 
-bool PosixReplacementFile::keepOwnerAndMode(const struct stat& existing)
+void PosixReplacementFile::keepOwner(const struct stat& existing)
 {
     // Root keeps the file's owner and group, anyone else the group where they belong to
     // it. A file system without owners (FAT) refuses and has nothing to keep. The owner
-    // goes first, as a change of owner clears the set-id bits.
+    // goes first, as a change of owner clears the set-id bits the mode sets on commit.
     if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
         const uid_t owner = ::geteuid() == 0 ? existing.st_uid : static_cast<uid_t>(-1);
         static_cast<void>(::fchown(fd_, owner, existing.st_gid));
     }
-    if (::fchmod(fd_, existing.st_mode & 07777) != 0)
-        return fail(errno);
-    return true;
 }
 
 bool PosixReplacementFile::write(std::string_view bytes)
@@ -259,6 +335,10 @@ bool PosixReplacementFile::commit()
 {
     if (fd_ < 0)
         return false;
+    // A new file takes the mode the process would have created it with; a file system
+    // that keeps no modes (FAT) refuses the change and has none to give.
+    if (::fchmod(fd_, finalMode_) != 0 && modeKept_)
+        return fail(errno);
     if (::fsync(fd_) != 0)
         return fail(errno);
     const int fd = fd_;

@@ -57,6 +57,8 @@ FileError fileErrorFor(unsigned long code)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return FileError::DiskFull;
+    case ERROR_FILE_TOO_LARGE:
+        return FileError::TooLarge;
     case ERROR_WRITE_PROTECT:
         return FileError::ReadOnlyDrive;
     case ERROR_FILENAME_EXCED_RANGE:

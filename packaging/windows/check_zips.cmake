@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks the two Windows zips: each holds exactly one folder with both programs, the
 # template and the read-mes; the 64-bit quelix-convert.exe, run under Wine where the
-# zip was unpacked, writes the worked example from the template beside it.
+# zip was unpacked, writes the D 10, P 2 helix from the template beside it.
 #   cmake -DZIP_DIR=... -DVERSION=... -DWORK_DIR=... -DWINE_RUN=... -DWINE_PREFIX=... -P check_zips.cmake
 get_filename_component(WORK_DIR "${WORK_DIR}" ABSOLUTE)
 get_filename_component(ZIP_DIR "${ZIP_DIR}" ABSOLUTE)

@@ -1,5 +1,6 @@
 #include "tests/cli/command_run.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
 
 #include <gtest/gtest.h>
 
@@ -250,9 +251,18 @@ TEST_F(Batch, ReadsAShiftJisTableAndWritesItsNamesInUtf8)
 
 TEST_F(Batch, ARowWithMoreCellsThanTheHeaderIsRefusedWithoutHoldingItsCells)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#endif
+#endif
     // 40 million empty cells would take more than a gigabyte as strings; the process may
     // have 600 MB of address space in all.
-    test::writeFile(dir() / "wide.csv", "name\n" + std::string(40'000'000, ',') + "\nok\n");
+    std::string table = "name\n";
+    table.append(40'000'000, ',').append("\nok\n");
+    test::writeFile(dir() / "wide.csv", table);
     const std::string command = std::string("ulimit -v 600000 && '") + QUELIX_CONVERT_EXECUTABLE
         + "' --batch wide.csv --diameter 10 --pitch 2 2>stderr.txt";
     FILE* pipe = ::popen(command.c_str(), "r");

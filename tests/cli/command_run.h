@@ -29,7 +29,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         const int status
-            = runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err, terminal});
+            = runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err, terminal, {}});
         return {status, out.str(), err.str()};
     }
 

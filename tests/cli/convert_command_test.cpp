@@ -2,14 +2,21 @@
 
 #include "tests/cli/command_run.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/mounts.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -39,7 +46,7 @@ TEST_F(ConvertCommand, PassesEveryOptionThrough)
     const Outcome outcome = runCommand({"--diameter=-8", "--pitch", "-1.5", "--turns", "2.5", "--diameter-increment",
         "1", "--pitch-increment=0.5", "--left", "--directory", (dir() / "out").string(), "--name", "coil.txt"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = (dir() / "out").string();
     request.fileName = "same";
     request.diameter = "-8";
@@ -143,9 +150,9 @@ TEST_F(ConvertCommand, OptionSlipsAreReadAsTheUserMeantThem)
         std::vector<std::string> sameAs; // writes what these arguments write; empty when refused
         int status;
     };
-    const std::vector<std::string> worked = {"--diameter", "10", "--pitch", "2"};
-    const auto with = [&worked](std::vector<std::string> more) {
-        more.insert(more.begin(), worked.begin(), worked.end());
+    const std::vector<std::string> d10p2 = {"--diameter", "10", "--pitch", "2"};
+    const auto with = [&d10p2](std::vector<std::string> more) {
+        more.insert(more.begin(), d10p2.begin(), d10p2.end());
         return more;
     };
     const SlipCase cases[] = {
@@ -265,6 +272,167 @@ TEST_F(ConvertCommand, OutputDashWritesTheDrawingToStandardOutput)
         EXPECT_EQ(runCommand(args).status, 2);
     }
 }
+
+// A stream that takes bytes into its buffer and fails when they are to be sent on, as
+// standard output does when its last bytes meet a full disk.
+class FailingOnFlush final : public std::stringbuf {
+protected:
+    int sync() override { return -1; }
+};
+
+TEST_F(ConvertCommand, OutputDashIsDoneOnlyOnceStandardOutputTookTheLastByte)
+{
+    const std::vector<const char*> argv = {"quelix-convert", "--diameter", "10", "--pitch", "2", "--output", "-"};
+    const std::string cannotWrite = "図面を出力先に書き込めません。\n";
+    {
+        SCOPED_TRACE("the last bytes cannot be sent");
+        FailingOnFlush buffer;
+        std::ostream out(&buffer);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err, false, {}}), 1);
+        EXPECT_EQ(err.str(), cannotWrite);
+    }
+    {
+        SCOPED_TRACE("closing reports a failure");
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        int closed = 0;
+        const std::function<bool()> close = [&closed] { return ++closed == 0; };
+        EXPECT_EQ(
+            runConvertCommand(static_cast<int>(argv.size()), argv.data(), Console{in, out, err, false, close}), 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(out.str(), test::referenceDrawing());
+        EXPECT_EQ(err.str(), cannotWrite);
+    }
+}
+
+// How quelix-convert, run as a process in `directory` with its standard error in
+// stderr.txt there, ended.
+struct ProcessEnd {
+    int status = -1; // the exit status, or -1 when a signal ended it
+    int signal = 0;
+    std::string err;
+};
+
+ProcessEnd runProcess(
+    const fs::path& directory, const std::vector<const char*>& args, const std::function<void()>& prepare)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int err = ::open((directory / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::chdir(directory.c_str()) != 0)
+            ::_exit(100);
+        static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+        static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
+        prepare();
+        std::vector<const char*> argv{"quelix-convert"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back(nullptr);
+        ::execv(QUELIX_CONVERT_EXECUTABLE, const_cast<char* const*>(argv.data()));
+        ::_exit(101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProcessEnd end;
+    if (WIFEXITED(status))
+        end.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        end.signal = WTERMSIG(status);
+    end.err = test::readFile(directory / "stderr.txt");
+    return end;
+}
+
+// Makes `fd` the process's standard output.
+void outputTo(int fd)
+{
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+        ::_exit(102);
+}
+
+TEST_F(ConvertCommand, OutputDashThatCannotBeWrittenIsReportedWithStatusOne)
+{
+    const std::vector<const char*> args = {"--diameter", "10", "--pitch", "2", "--output", "-"};
+    const std::string cannotWrite = "図面を出力先に書き込めません。\n";
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"/dev/full", [] { outputTo(::open("/dev/full", O_WRONLY)); }},
+        {"closed (>&-)", [] { ::close(STDOUT_FILENO); }},
+        {"open for reading only", [] { outputTo(::open("PreData.txt", O_RDONLY)); }},
+        {"a pipe whose reader is gone, SIGPIPE ignored",
+            [] {
+                int pipeEnds[2];
+                if (::pipe(pipeEnds) != 0)
+                    ::_exit(103);
+                ::close(pipeEnds[0]);
+                outputTo(pipeEnds[1]);
+                static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+            }},
+    };
+    for (const auto& [what, prepare] : cases) {
+        SCOPED_TRACE(what);
+        const ProcessEnd end = runProcess(dir(), args, prepare);
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(end.err, cannotWrite);
+        EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "stderr.txt"}));
+    }
+
+    // With SIGPIPE at its default, as from a shell, the signal ends it before it could
+    // say anything, as it ends any program in a pipe whose reader is gone.
+    const ProcessEnd piped = runProcess(dir(), args, [] {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            ::_exit(103);
+        ::close(pipeEnds[0]);
+        outputTo(pipeEnds[1]);
+    });
+    EXPECT_EQ(piped.signal, SIGPIPE);
+    EXPECT_EQ(piped.err, "");
+}
+
+TEST_F(ConvertCommand, OutputDashOntoAFullDiskIsReportedWithStatusOne)
+{
+    // The disk takes the first 8 KiB of the drawing; the rest waits in the buffer of
+    // standard output until it is flushed.
+    const fs::path disk = dir() / "small-disk";
+    const test::ScopedTmpfs mount(disk, 0, "size=8k");
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path drawing = disk / "helix.dxf";
+    const ProcessEnd end = runProcess(dir(), {"--diameter", "10", "--pitch", "2", "--output", "-"},
+        [&drawing] { outputTo(::open(drawing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)); });
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.err, "図面を出力先に書き込めません。\n");
+}
+
+TEST_F(ConvertCommand, AFileSizeLimitIsAWriteFailureWithItsReason)
+{
+    const auto limitTo64KiB = [] {
+        const rlimit size{rlim_t{64} * 1024, rlim_t{64} * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    };
+    const ProcessEnd toFile
+        = runProcess(dir(), {"--diameter", "10", "--pitch", "2", "--turns", "100", "--name", "helix"}, limitTo64KiB);
+    EXPECT_EQ(toFile.status, 1);
+    EXPECT_EQ(toFile.err,
+        "このプロセスかファイルシステムで書けるファイルの大きさを超えるため、ファイル「"
+            + (dir() / "helix.dxf").string() + "」に書き込めません。\n");
+    EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "stderr.txt"}));
+
+    const fs::path drawing = dir() / "out.dxf";
+    const ProcessEnd toOutput
+        = runProcess(dir(), {"--diameter", "10", "--pitch", "2", "--turns", "100", "--output", "-"}, [&] {
+              limitTo64KiB();
+              outputTo(::open(drawing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+          });
+    EXPECT_EQ(toOutput.status, 1);
+    EXPECT_EQ(toOutput.err, "図面を出力先に書き込めません。\n");
+}
+
+// A stream that takes `limit` bytes and then fails, as a pipe whose reader has gone does.
 
 // A stream that takes `limit` bytes and then fails, as standard output on a full disk does.
 class FailingStreamBuffer final : public std::streambuf {

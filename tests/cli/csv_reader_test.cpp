@@ -82,7 +82,9 @@ TEST(CsvReader, KeepsOnlyTheFieldsAskedForAndCountsTheRest)
 {
     // A line of a million commas is a million and one fields, none of them stored.
     const std::string commas(1'000'000, ',');
-    CsvReader reader("a,\"b,c\",d,e\r\n" + commas + "\r\n\"x\"\"\",\"y\"z");
+    // The reader looks at the text without copying it, so the text must outlive it.
+    const std::string text = "a,\"b,c\",d,e\r\n" + commas + "\r\n\"x\"\"\",\"y\"z";
+    CsvReader reader(text);
     CsvRecord record;
     ASSERT_TRUE(reader.next(record, 2));
     EXPECT_EQ(record.fields, (std::vector<std::string>{"a", "b,c"}));

@@ -224,7 +224,7 @@ private:
 
 TEST_F(WriteVertexRecordsOnAFullDisk, TheRunIsRefusedAndTheOlderDrawingKept)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = disk_.string();
     request.turns = "10000"; // 77 MB, formatted by as many workers as the machine has
     EXPECT_FALSE(run(request));

@@ -67,7 +67,7 @@ TEST_F(Checks, RunInTheirFixedOrderAndARefusedRunWritesNothing)
         SCOPED_TRACE(c.name);
         if (!c.withTemplate)
             fs::remove(dir() / "PreData.txt");
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         c.edit(request);
         EXPECT_FALSE(run(request));
         EXPECT_EQ(messages, c.messages);

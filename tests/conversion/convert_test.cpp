@@ -25,7 +25,7 @@ using Messages = std::vector<std::string>;
 
 class Convert : public ConversionRun { };
 
-TEST_F(Convert, WritesTheWorkedExampleInEitherDirection)
+TEST_F(Convert, WritesTheD10P2HelixInEitherDirection)
 {
     // The left-handed drawing pins that its first Y, a negative zero, is written as 0.
     const std::pair<WindingDirection, std::string> cases[] = {
@@ -34,7 +34,7 @@ TEST_F(Convert, WritesTheWorkedExampleInEitherDirection)
     };
     for (const auto& [direction, reference] : cases) {
         SCOPED_TRACE(direction == WindingDirection::Right ? "right-handed" : "left-handed");
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.direction = direction;
         EXPECT_TRUE(run(request));
         EXPECT_EQ(messages, Messages{"変換しました"});
@@ -46,7 +46,7 @@ TEST_F(Convert, WritesTheWorkedExampleInEitherDirection)
 
 TEST_F(Convert, FullWidthDigitsReadAsTheDigitsTheyLookLike)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.diameter = "１０";
     request.pitch = "\u3000２．０";
     request.turns = "１";
@@ -59,7 +59,7 @@ TEST_F(Convert, FullWidthDigitsReadAsTheDigitsTheyLookLike)
 
 TEST_F(Convert, LabelsShowTheNumbersAsRead)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.diameter = "12abc";
     request.pitch = " +2.50mm";
     request.turns = "3e-1";
@@ -84,7 +84,7 @@ TEST_F(Convert, TheTemplateIsFoundInTheWorkingDirectoryOnly)
     const test::TempDir elsewhere;
     test::writeFile(elsewhere.path() / "PreData.txt", test::shippedTemplate());
     fs::remove(dir() / "PreData.txt");
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = elsewhere.path().string();
 
     EXPECT_FALSE(run(request));
@@ -108,7 +108,7 @@ TEST_F(Convert, CopiesTheTemplateThroughEntitiesWithItsOwnLineEnds)
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::writeFile(dir() / "PreData.txt", c.templateBytes);
-        ASSERT_TRUE(run(workedExample()));
+        ASSERT_TRUE(run(helixD10P2()));
         const std::string written = test::readFile(dir() / "helix.dxf");
         EXPECT_EQ(written.substr(0, c.head.size()), c.head);
         EXPECT_EQ(written.find("LINE\r\n  0\r\nENDSEC\r\n  0\r\nPOINT"), std::string::npos);
@@ -138,7 +138,7 @@ TEST_F(Convert, ATemplateWithoutAnEntitiesLineIsRefusedAndTheOlderDrawingKept)
     for (const auto& [name, templateBytes] : cases) {
         SCOPED_TRACE(name);
         test::writeFile(dir() / "PreData.txt", templateBytes);
-        EXPECT_FALSE(run(workedExample()));
+        EXPECT_FALSE(run(helixD10P2()));
         EXPECT_EQ(messages, Messages{"PreData.txtファイルにENTITIESの行がありません。"});
         EXPECT_EQ(test::readFile(dir() / "helix.dxf"), "an older drawing");
         EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
@@ -149,9 +149,9 @@ TEST_F(Convert, ASecondRunReplacesTheFileAndKeepsItsPermissions)
 {
     test::writeFile(dir() / "helix.dxf", "an older drawing");
     fs::permissions(dir() / "helix.dxf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     const std::string first = test::readFile(dir() / "helix.dxf");
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
 
     EXPECT_EQ(test::readFile(dir() / "helix.dxf"), first);
     EXPECT_EQ(fs::status(dir() / "helix.dxf").permissions(),
@@ -185,7 +185,7 @@ TEST_F(Convert, WritesThroughASymbolicLinkAndKeepsTheLink)
             fs::create_symlink(pointsTo, dir() / link);
         }
 
-        ASSERT_TRUE(run(workedExample()));
+        ASSERT_TRUE(run(helixD10P2()));
         EXPECT_EQ(test::readFile(dir() / c.written), test::referenceDrawing());
         EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), c.links.front().second);
         EXPECT_EQ(fs::status(other / "real.dxf").permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -204,7 +204,7 @@ TEST_F(Convert, AsRootAReplacedFileKeepsItsOwnerAndGroup)
     ASSERT_EQ(::chown((dir() / "helix.dxf").c_str(), kNobody, kNobody), 0);
     fs::permissions(dir() / "helix.dxf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     struct stat replaced { };
     ASSERT_EQ(::stat((dir() / "helix.dxf").c_str(), &replaced), 0);
     EXPECT_EQ(replaced.st_uid, kNobody);
@@ -216,7 +216,7 @@ TEST_F(Convert, AsRootAReplacedFileKeepsItsOwnerAndGroup)
 TEST_F(Convert, WritesIntoASubdirectoryNamedWithTheFileName)
 {
     fs::create_directory(dir() / "sub");
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = "sub/coil.v2";
     ASSERT_TRUE(run(request));
     EXPECT_TRUE(fs::exists(dir() / "sub" / "coil.dxf"));
@@ -224,7 +224,7 @@ TEST_F(Convert, WritesIntoASubdirectoryNamedWithTheFileName)
 
 TEST_F(Convert, DrawsTheLargestAcceptedHelix)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.turns = "10000";
     ASSERT_TRUE(run(request));
 

@@ -1,6 +1,7 @@
 // Failures of the file system: each one is reported, naming the file, and leaves
 // every file as it was before the run.
 #include "conversion/convert.h"
+#include "conversion/replacement_file.h"
 
 #include "tests/support/conversion_run.h"
 #include "tests/support/fixtures.h"
@@ -29,14 +30,14 @@ constexpr std::string_view kPreviousDrawing = "  0\r\nSECTION\r\n(an earlier dra
 
 class Failure : public test::ConversionRun {
 protected:
-    // Runs the worked example into `directory`, where helix.dxf may hold an earlier
+    // Runs the D 10, P 2 helix into `directory`, where helix.dxf may hold an earlier
     // drawing; expects the run to fail with `message` and to change nothing there.
     void expectRefusedWithoutLoss(const fs::path& directory, const std::string& message)
     {
         const auto before = namesIn(directory);
         std::error_code loop;
         const bool hadDrawing = fs::is_regular_file(directory / "helix.dxf", loop);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = directory.string();
 
         EXPECT_FALSE(run(request));
@@ -64,7 +65,7 @@ protected:
 TEST_F(Failure, AMissingDirectory)
 {
     const fs::path missing = dir() / "missing";
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = missing.string();
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"フォルダが存在しないため、ファイル「" + target(missing) + "」に書き込めません。"});
@@ -77,7 +78,7 @@ TEST_F(Failure, AFileAFifoOrADeviceWhereTheFolderShouldBe)
     ASSERT_EQ(::mkfifo((dir() / "fifo").c_str(), 0600), 0);
     for (const fs::path& folder : {dir() / "plain", dir() / "fifo", fs::path("/dev/null")}) {
         SCOPED_TRACE(folder.string());
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = folder.string();
         EXPECT_FALSE(run(request));
         EXPECT_EQ(messages,
@@ -91,14 +92,14 @@ TEST_F(Failure, ANameOrATemplateHoldingANul)
 {
     // The name would end at the NUL for the system: Makefile would be replaced.
     test::writeFile(dir() / "Makefile", "all:\n");
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = std::string("Makefile\0", 9);
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages,
         Messages{"ファイル「" + (dir() / "Makefile").string() + std::string("\0", 1) + ".dxf」に書き込めません。"});
     EXPECT_EQ(test::readFile(dir() / "Makefile"), "all:\n");
 
-    request = workedExample();
+    request = helixD10P2();
     request.templatePath = std::string("./PreData.txt\0.old", 19);
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"PreData.txtファイルを読み込めません。"});
@@ -159,7 +160,7 @@ TEST_F(Failure, AReadOnlyFileIsNotReplacedEvenByRoot)
 TEST_F(Failure, ANameTooLongIsRefusedBeforeAnythingIsWritten)
 {
     // 255 bytes is the longest name; its temporary file must fit beside it, too.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = std::string(251, 'n');
     EXPECT_TRUE(run(request));
     EXPECT_TRUE(fs::exists(dir() / (request.fileName + ".dxf")));
@@ -195,7 +196,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
     EXPECT_EQ(fs::read_symlink(dir() / "helix.dxf"), "helix.dxf");
     fs::remove(dir() / "helix.dxf");
     fs::create_symlink("loop", dir() / "loop");
-    ConvertRequest intoLoop = workedExample();
+    ConvertRequest intoLoop = helixD10P2();
     intoLoop.directory = (dir() / "loop").string();
     EXPECT_FALSE(run(intoLoop));
     EXPECT_EQ(messages,
@@ -203,7 +204,7 @@ TEST_F(Failure, EachFailureGivesItsOwnReason)
 
     // A folder that exists but takes no new files has no reason a user could act on;
     // it is not a missing folder.
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = "/proc";
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"ファイル「/proc/helix.dxf」に書き込めません。"});
@@ -227,7 +228,7 @@ TEST_F(Failure, AFullDisk)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     test::writeFile(disk / "helix.dxf", kPreviousDrawing);
 
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.turns = "100"; // about 800 KB, far more than the disk holds
     request.directory = disk.string();
     EXPECT_FALSE(run(request));
@@ -295,6 +296,109 @@ TEST_F(Failure, OnlyAMissingTemplateIsCalledMissing)
         GTEST_SKIP() << "cannot run as an ordinary user";
     SCOPED_TRACE("a template the user may not read");
     expectRefusedWithoutLoss(dir(), "PreData.txtファイルを読み込めません。");
+}
+
+TEST_F(Failure, ALinkAnotherUserPutInAStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of another user, and following them as root, need root";
+    constexpr uid_t kNobody = test::OrdinaryUser::kId;
+    const fs::path victim = dir() / "private" / "victim.conf";
+    fs::create_directory(dir() / "private");
+    const fs::path shared = dir() / "shared"; // as /tmp: sticky, anyone may write
+    const fs::path open = dir() / "open"; // anyone may write, not sticky
+    for (const fs::path& folder : {shared, open}) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::all | (folder == shared ? fs::perms::sticky_bit : fs::perms::none));
+    }
+    const auto linkOf = [](const fs::path& link, const fs::path& to, uid_t owner) {
+        fs::create_symlink(to, link);
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+    };
+    const std::string secret = "the private file\n";
+    const struct {
+        const char* what;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        fs::path folder;
+        bool chained; // reached through a link of root's in this test's folder
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky folder", kNobody, 0, shared, false, false},
+        {"reached through a link of root's", kNobody, 0, shared, true, false},
+        {"root's own link", 0, 0, shared, false, true},
+        {"the link of the sticky folder's owner", kNobody, kNobody, shared, false, true},
+        {"another user's link in a folder that is not sticky", kNobody, 0, open, false, true},
+    };
+    for (const auto& [what, linkOwner, folderOwner, folder, chained, followed] : cases) {
+        SCOPED_TRACE(what);
+        test::writeFile(victim, secret);
+        ASSERT_EQ(::chown(folder.c_str(), folderOwner, folderOwner), 0);
+        const fs::path planted = folder / "report.dxf";
+        linkOf(planted, victim, linkOwner);
+        const fs::path written = chained ? dir() / "helix.dxf" : planted;
+        if (chained)
+            linkOf(written, planted, 0);
+
+        ConvertRequest request = helixD10P2();
+        request.directory = written.parent_path().string();
+        request.fileName = written.stem().string();
+        EXPECT_EQ(run(request), followed);
+        if (followed) {
+            EXPECT_EQ(test::readFile(victim), test::referenceDrawing());
+        } else {
+            EXPECT_EQ(messages,
+                Messages{"誰でも書き込めるフォルダにある他のユーザーのシンボリックリンク「" + planted.string()
+                    + "」はたどらないため、ファイル「" + written.string() + "」に書き込めません。"});
+            EXPECT_EQ(test::readFile(victim), secret);
+        }
+        EXPECT_EQ(fs::read_symlink(planted), victim) << "the link was replaced";
+        EXPECT_EQ(namesIn(victim.parent_path()), std::set<std::string>{"victim.conf"});
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"report.dxf"});
+        fs::remove(planted);
+        if (chained)
+            fs::remove(written);
+    }
+}
+
+TEST_F(Failure, TheTemporaryFileIsTheOwnersAloneUntilItIsComplete)
+{
+    // A template of mode 0600 must not be readable by others while it is being copied.
+    const struct {
+        const char* what;
+        mode_t mask;
+        int olderMode; // -1: no older file
+        fs::perms finalMode;
+    } cases[] = {
+        {"a new file, umask 022", 022, -1, fs::perms(0644)},
+        {"a new file, umask 027", 027, -1, fs::perms(0640)},
+        {"a new file, umask 0", 0, -1, fs::perms(0666)},
+        {"an older file's mode is kept", 077, 0604, fs::perms(0604)},
+    };
+    const fs::path target = dir() / "helix.dxf";
+    for (const auto& [what, mask, olderMode, finalMode] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove(target);
+        if (olderMode >= 0) {
+            test::writeFile(target, kPreviousDrawing);
+            fs::permissions(target, fs::perms(olderMode));
+        }
+        const mode_t previousMask = ::umask(mask);
+        const auto file = makeReplacementFile(target.string());
+        ASSERT_TRUE(file->open());
+        ASSERT_TRUE(file->write("  0\r\nSECTION\r\n"));
+        std::vector<fs::path> temporaries;
+        for (const auto& entry : fs::directory_iterator(dir())) {
+            if (entry.path().filename().string().starts_with(".helix.dxf."))
+                temporaries.push_back(entry.path());
+        }
+        ASSERT_EQ(temporaries.size(), 1U);
+        EXPECT_EQ(fs::status(temporaries.front()).permissions(), fs::perms(0600));
+        EXPECT_TRUE(file->commit());
+        ::umask(previousMask);
+        EXPECT_EQ(fs::status(target).permissions(), finalMode);
+        EXPECT_EQ(test::readFile(target), "  0\r\nSECTION\r\n");
+    }
 }
 
 } // namespace

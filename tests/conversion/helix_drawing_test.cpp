@@ -45,8 +45,8 @@ DxfDrawing readBack(const HelixParameters& parameters)
     return test::readDxf(path);
 }
 
-// The worked example, with every number computed independently from the formulas.
-TEST(HelixDrawing, WorkedExampleMatchesTheReferenceDrawingLineByLine)
+// The D 10, P 2 helix, with every number computed independently from the formulas.
+TEST(HelixDrawing, D10P2HelixMatchesTheReferenceDrawingLineByLine)
 {
     const std::string reference = test::referenceDrawing();
     const std::string written = test::shippedTemplate() + drawingFor({10, 2, 1, 0, 0, WindingDirection::Right});
@@ -64,7 +64,7 @@ TEST(HelixDrawing, WorkedExampleMatchesTheReferenceDrawingLineByLine)
     EXPECT_EQ(written, reference);
 }
 
-TEST(HelixDrawing, ARealReaderSeesEveryEntityOfTheWorkedExample)
+TEST(HelixDrawing, ARealReaderSeesEveryEntityOfTheD10P2Helix)
 {
     const DxfDrawing drawing = readBack({10, 2, 1, 0, 0, WindingDirection::Right});
 

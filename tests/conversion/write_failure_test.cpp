@@ -88,7 +88,7 @@ TEST_F(WriteFailure, EachFailureOfTheFileIsRefusedWithItsReason)
         files.makeFile = [&c](std::string targetPath) {
             return std::make_unique<FailingFile>(makeReplacementFile(std::move(targetPath)), c.failure);
         };
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.turns = c.turns;
 
         run(request, files);
@@ -122,7 +122,7 @@ TEST_F(WriteFailure, ATemplateThatFailsWhileItIsReadIsUnreadable)
         files.openTemplate = [&c](const std::string&, TemplateOpenError&) {
             return std::make_unique<FailingTemplateReader>(c.templateBytes, c.failsAfter);
         };
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.templateName = c.templateName;
 
         run(request, files);
@@ -149,7 +149,7 @@ TEST_F(WriteFailure, AnOutputThatStopsTakingBytesIsRefusedWithWhatItTook)
         SCOPED_TRACE(c.name);
         if (c.largeTemplate)
             test::writeFile(dir() / "PreData.txt", largeTemplate());
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.turns = c.turns;
         StringSink whole;
         ASSERT_TRUE(runTo(whole, request));

@@ -26,9 +26,8 @@ protected:
 
     const std::filesystem::path& dir() const { return dir_.path(); }
 
-    // The D 10, P 2 helix of one right-handed turn, written as helix.dxf into the working
-    // directory.
-    ConvertRequest workedExample() const
+    // The D 10, P 2 helix (one turn, right-handed, no increments), written as helix.dxf into the working directory.
+    ConvertRequest helixD10P2() const
     {
         ConvertRequest request;
         request.directory = dir().string();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "conversion/line_writer.h"
+#include "conversion/byte_sink.h"
+#include "conversion/file_error.h"
 #include "conversion/replacement_file.h"
 #include "conversion/template_reader.h"
 

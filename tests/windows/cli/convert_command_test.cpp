@@ -112,7 +112,7 @@ Outcome runProcess(const std::vector<std::string>& args)
 
 class ConvertCommandOnWindows : public test::ConversionRun { };
 
-TEST_F(ConvertCommandOnWindows, WritesTheWorkedExampleAndSaysSoInUtf8)
+TEST_F(ConvertCommandOnWindows, WritesTheD10P2HelixAndSaysSoInUtf8)
 {
     const Outcome outcome = runProcess({"--diameter", "10", "--pitch", "2", "--name", "helix"});
     EXPECT_EQ(outcome.status, 0u);

@@ -1,4 +1,4 @@
-// The Convert run on Windows: the worked example against the Linux reference, paths on
+// The Convert run on Windows: the D 10, P 2 helix against the Linux reference, paths on
 // every kind of drive and in Japanese, and the template read as the bytes it holds.
 #include "conversion/convert.h"
 
@@ -33,9 +33,9 @@ fs::path fromUtf8(const std::string& text)
 
 class Convert : public test::ConversionRun { };
 
-TEST_F(Convert, WritesTheWorkedExampleAsLinuxDoes)
+TEST_F(Convert, WritesTheD10P2HelixAsLinuxDoes)
 {
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     EXPECT_EQ(messages, Messages{"変換しました"});
     EXPECT_EQ(result.outputPath, utf8(dir()) + "\\helix.dxf");
     EXPECT_TRUE(test::sameDrawing(test::readFile(dir() / "helix.dxf"), test::referenceDrawing(), {5, 2}));
@@ -90,7 +90,7 @@ TEST_F(Convert, WritesToAnyDriveAndToJapaneseNames)
     fs::create_directory(dir() / "sub");
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = c.directory;
         request.fileName = c.fileName;
         ASSERT_TRUE(run(request)) << ::testing::PrintToString(messages);
@@ -121,7 +121,7 @@ TEST_F(Convert, ReadsTheTemplateAsItsBytes)
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::writeFile(dir() / "PreData.txt", c.templateBytes);
-        ASSERT_TRUE(run(workedExample()));
+        ASSERT_TRUE(run(helixD10P2()));
         const std::string written = test::readFile(dir() / "helix.dxf");
         EXPECT_EQ(written.substr(0, c.head.size()), c.head);
     }
@@ -132,7 +132,7 @@ TEST_F(Convert, TheTemplateIsFoundInTheWorkingDirectoryOnly)
     const test::TempDir elsewhere;
     test::writeFile(elsewhere.path() / "PreData.txt", test::shippedTemplate());
     fs::remove(dir() / "PreData.txt");
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = utf8(elsewhere.path());
 
     EXPECT_FALSE(run(request));
@@ -142,7 +142,7 @@ TEST_F(Convert, TheTemplateIsFoundInTheWorkingDirectoryOnly)
 
 TEST_F(Convert, DrawsTheLargestAcceptedHelix)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.turns = "10000";
     ASSERT_TRUE(run(request));
     const std::string written = test::readFile(dir() / "helix.dxf");

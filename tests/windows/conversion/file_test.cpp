@@ -34,7 +34,7 @@ protected:
     fs::path drawing() const { return dir() / "helix.dxf"; }
     std::string target() const { return utf8(drawing()); }
 
-    // Runs the worked example over an earlier helix.dxf, or none; expects `message` and
+    // Runs the D 10, P 2 helix over an earlier helix.dxf, or none; expects `message` and
     // no change in the folder.
     void expectRefusedWithoutLoss(const ConvertRequest& request, const std::string& message)
     {
@@ -55,7 +55,7 @@ TEST_F(ReplacementFileOnWindows, AReplacedFileKeepsItsAttributes)
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
     ASSERT_NE(::SetFileAttributesW(drawing().c_str(), kKept), 0);
 
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     EXPECT_NE(test::readFile(drawing()), kPreviousDrawing);
     EXPECT_EQ(::GetFileAttributesW(drawing().c_str()) & kKept, kKept);
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
@@ -63,9 +63,9 @@ TEST_F(ReplacementFileOnWindows, AReplacedFileKeepsItsAttributes)
 
 TEST_F(ReplacementFileOnWindows, ASecondRunWritesTheSameFile)
 {
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     const std::string first = test::readFile(drawing());
-    ASSERT_TRUE(run(workedExample()));
+    ASSERT_TRUE(run(helixD10P2()));
     EXPECT_EQ(test::readFile(drawing()), first);
     EXPECT_EQ(::GetFileAttributesW(drawing().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "helix.dxf"}));
@@ -75,7 +75,7 @@ TEST_F(ReplacementFileOnWindows, AReadOnlyFileIsNotReplaced)
 {
     test::writeFile(drawing(), kPreviousDrawing);
     ASSERT_NE(::SetFileAttributesW(drawing().c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    expectRefusedWithoutLoss(workedExample(), "書き込む権限がないため、ファイル「" + target() + "」に書き込めません。");
+    expectRefusedWithoutLoss(helixD10P2(), "書き込む権限がないため、ファイル「" + target() + "」に書き込めません。");
     EXPECT_NE(::GetFileAttributesW(drawing().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     ::SetFileAttributesW(drawing().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -84,13 +84,13 @@ TEST_F(ReplacementFileOnWindows, AFolderOfTheSameName)
 {
     fs::create_directory(drawing());
     expectRefusedWithoutLoss(
-        workedExample(), "同じ名前のフォルダがあるため、ファイル「" + target() + "」に書き込めません。");
+        helixD10P2(), "同じ名前のフォルダがあるため、ファイル「" + target() + "」に書き込めません。");
     EXPECT_TRUE(fs::is_directory(drawing()));
 }
 
 TEST_F(ReplacementFileOnWindows, AMissingFolder)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.directory = utf8(dir() / "missing");
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages,
@@ -100,7 +100,7 @@ TEST_F(ReplacementFileOnWindows, AMissingFolder)
 
 TEST_F(ReplacementFileOnWindows, ANameWindowsDoesNotAllowIsNamedInTheMessage)
 {
-    ConvertRequest request = workedExample();
+    ConvertRequest request = helixD10P2();
     request.fileName = "coil?";
     expectRefusedWithoutLoss(request, "ファイル「" + utf8(dir()) + "\\coil?.dxf」に書き込めません。");
 }
@@ -112,7 +112,7 @@ TEST_F(ReplacementFileOnWindows, AFileInUseKeepsItsBytes)
     const HANDLE holder = ::CreateFileW(
         drawing().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    expectRefusedWithoutLoss(workedExample(), "ファイルが使用中のため、ファイル「" + target() + "」に書き込めません。");
+    expectRefusedWithoutLoss(helixD10P2(), "ファイルが使用中のため、ファイル「" + target() + "」に書き込めません。");
     ::CloseHandle(holder);
 }
 
@@ -121,7 +121,7 @@ TEST_F(ReplacementFileOnWindows, ATemplateFolderOpensButCannotBeRead)
     fs::remove(dir() / "PreData.txt");
     fs::create_directory(dir() / "PreData.txt");
     test::writeFile(drawing(), kPreviousDrawing);
-    expectRefusedWithoutLoss(workedExample(), "PreData.txtファイルを読み込めません。");
+    expectRefusedWithoutLoss(helixD10P2(), "PreData.txtファイルを読み込めません。");
 }
 
 // A name whose bytes are not UTF-8, as from a table saved in Shift-JIS, is taken in the
@@ -135,7 +135,7 @@ TEST_F(ReplacementFileOnWindows, ANameThatIsNotUtf8IsInTheSystemsCodePage)
     for (const auto& [typed, written] :
         {std::pair{shiftJis, std::wstring(inCodePage, static_cast<std::size_t>(length))},
             std::pair{std::string("バネ"), std::wstring(L"バネ")}}) {
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.fileName = typed;
         ASSERT_TRUE(run(request)) << ::testing::PrintToString(messages);
         EXPECT_TRUE(fs::exists(dir() / (written + L".dxf")));
@@ -166,7 +166,7 @@ TEST_F(ReplacementFileOnWindows, AFullOrReadOnlyDriveKeepsItsFiles)
         if (root == "R:\\")
             test::writeFile(earlier, kPreviousDrawing);
         const auto before = namesIn(c.root);
-        ConvertRequest request = workedExample();
+        ConvertRequest request = helixD10P2();
         request.directory = root;
         request.turns = c.turns;
         EXPECT_FALSE(run(request));
@@ -187,6 +187,7 @@ TEST(WindowsFileErrors, CodesWineDoesNotProduceHaveTheirReasons)
     const std::pair<DWORD, FileError> cases[] = {
         {ERROR_WRITE_PROTECT, FileError::ReadOnlyDrive},
         {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
+        {ERROR_FILE_TOO_LARGE, FileError::TooLarge},
         {ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
         {ERROR_BAD_NETPATH, FileError::MissingFolder},
         {ERROR_INVALID_DRIVE, FileError::MissingFolder},
