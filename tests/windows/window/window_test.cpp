@@ -155,6 +155,11 @@ protected:
             window_ = found.empty() ? nullptr : found.front();
             return window_ != nullptr;
         })) << "the Quelix window did not appear";
+        // On a busy machine the window may take a while to answer at its first start; the
+        // texts are read once it does.
+        DWORD_PTR ignored = 0;
+        ASSERT_NE(::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored), 0)
+            << "the Quelix window does not answer";
     }
 
     HWND control(ControlRole role) const { return ::GetDlgItem(window_, controlId(role)); }
