@@ -361,13 +361,14 @@ int runBatch(
         } else {
             // The table outlives the group, so the row's request can be pointed to.
             const ConvertRequest* request = &row.request;
-            drawings.run(row.request, tell, [&console, &anyRefused, request, figures, prefix](const ConvertResult& result) {
-                if (result.written)
-                    console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
-                if (result.written && figures)
-                    printFigures(*request, console.out, prefix);
-                anyRefused = anyRefused || !result.written;
-            });
+            drawings.run(
+                row.request, tell, [&console, &anyRefused, request, figures, prefix](const ConvertResult& result) {
+                    if (result.written)
+                        console.out << prefix << messages::kConverted << ' ' << oneLine(result.outputPath) << std::endl;
+                    if (result.written && figures)
+                        printFigures(*request, console.out, prefix);
+                    anyRefused = anyRefused || !result.written;
+                });
         }
         progress.show(index + 1, table.rows.size());
     }

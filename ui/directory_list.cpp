@@ -1,27 +1,107 @@
 #include "ui/directory_list.h"
 
-#include <QDir>
+#include "form/folder_rows.h"
+
+#include <QFile>
 #include <QStyle>
+
+#include <filesystem>
+#include <system_error>
 
 namespace quelix {
 namespace {
-constexpr int kPathRole = Qt::UserRole;
-constexpr qsizetype kIndentPerLevel = 2;
+
+namespace fs = std::filesystem;
+
+// An absolute path without ".", ".." or a trailing "/" (but at the root); links are kept
+// as they are spelled.
+std::string cleaned(const std::string& folder)
+{
+    std::error_code error;
+    fs::path path = fs::absolute(fs::path(folder), error).lexically_normal();
+    std::string text = path.native();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+bool isFolder(const std::string& folder)
+{
+    std::error_code error;
+    return fs::is_directory(fs::path(folder), error);
+}
+
+// The root and each folder down to `folder`.
+std::vector<form::Folder> chainTo(const std::string& folder)
+{
+    std::vector<form::Folder> chain{{"/", "/"}};
+    for (std::size_t start = 1; start < folder.size();) {
+        std::size_t end = folder.find('/', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        chain.push_back({folder.substr(0, end), folder.substr(start, end - start)});
+        start = end + 1;
+    }
+    return chain;
+}
+
+// The subfolders of `folder`, without the hidden ones (names that start with ".").
+std::vector<form::Folder> subfoldersOf(const std::string& folder)
+{
+    std::vector<form::Folder> subfolders;
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code typeError;
+        const std::string name = entry->path().filename().native();
+        if (!name.empty() && name.front() != '.' && entry->is_directory(typeError))
+            subfolders.push_back({entry->path().native(), name});
+    }
+    return subfolders;
+}
+
+QString shown(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent)
 {
     connect(this, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
+        [this](QListWidgetItem* item) { setFolder(item->data(kPathRole).toByteArray().toStdString()); });
+}
+
+QString DirectoryList::path() const
+{
+    return shown(folder_);
 }
 
 void DirectoryList::setPath(const QString& path)
 {
-    const QString cleaned = QDir::cleanPath(QDir(path).absolutePath());
-    if (cleaned == path_)
+    setFolder(QFile::encodeName(path).toStdString());
+}
+
+void DirectoryList::setFolder(const std::string& folder)
+{
+    const std::string clean = cleaned(folder);
+    if (clean == folder_)
         return;
-    path_ = cleaned;
+    folder_ = clean;
+    refresh();
+    emit folderChanged();
+}
+
+void DirectoryList::reread()
+{
+    std::string existing = folder_;
+    while (!isFolder(existing) && existing != "/")
+        existing = fs::path(existing).parent_path().native();
+    if (existing != folder_) {
+        setFolder(existing);
+        return;
+    }
     refresh();
 }
 
@@ -30,30 +110,19 @@ void DirectoryList::refresh()
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-
-    // The open directory and its ancestors, from the root down.
-    QStringList chain;
-    for (QDir dir(path_);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
+    const std::vector<form::FolderRow> rows = form::folderRows(chainTo(folder_), subfoldersOf(folder_));
+    for (const form::FolderRow& row : rows) {
+        const std::string text = form::rowText(row);
+        auto* item = new QListWidgetItem(row.icon == form::FolderIcon::Open ? openIcon : closedIcon, shown(text), this);
+        item->setData(kPathRole, QByteArray::fromStdString(row.path));
+        item->setData(kOpenFolderRole, row.isOpenFolder);
+        if (row.isOpenFolder) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
     }
-    qsizetype level = 0;
-    for (const QString& ancestor : chain) {
-        const QString name = level == 0 ? ancestor : QDir(ancestor).dirName();
-        auto* item = new QListWidgetItem(openIcon, QString(level * kIndentPerLevel, ' ') + name, this);
-        item->setData(kPathRole, ancestor);
-        ++level;
-    }
-    setCurrentRow(count() - 1);
-
-    const QDir open(path_);
-    const auto subdirectories
-        = open.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& name : subdirectories) {
-        auto* item = new QListWidgetItem(closedIcon, QString(level * kIndentPerLevel, ' ') + name, this);
-        item->setData(kPathRole, open.absoluteFilePath(name));
-    }
+    setCurrentRow(static_cast<int>(form::openFolderRow(rows)));
 }
 
 } // namespace quelix

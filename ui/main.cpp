@@ -17,7 +17,8 @@ int main(int argc, char* argv[])
     quelix::removeTemporariesWhenInterrupted();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quelix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
+    // No display name: Qt would append it to each window title, and the titles already
+    // name Quelix ("Quelix — <folder>", "プレビュー — Quelix").
     QApplication::setApplicationVersion(QStringLiteral(QUELIX_VERSION));
 
     // Started from a terminal, Quelix works in the current folder. The menu entry and
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
     font.setPointSize(9);
     QApplication::setFont(font);
 
-    quelix::Quelix window;
+    quelix::QuelixWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
-#include <QApplication>
+#include "form/captions.h"
+
 #include <QMessageBox>
 
 namespace quelix {
@@ -19,7 +20,8 @@ void MessageBox::setInterceptor(Interceptor newInterceptor)
 
 void MessageBox::show(QWidget* parent, const QString& text)
 {
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = QString::fromUtf8(
+        form::caption::kApplication.data(), static_cast<qsizetype>(form::caption::kApplication.size()));
     if (interceptor()) {
         interceptor()(title, text);
         return;

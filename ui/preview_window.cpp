@@ -1,9 +1,11 @@
 #include "ui/preview_window.h"
 
+#include "form/captions.h"
+#include "form/preview_layout.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +27,7 @@ public:
     explicit PreviewCanvas(QWidget* parent)
         : QWidget(parent)
     {
-        setMinimumSize(240, 240);
+        setMinimumSize(160, 160); // small enough to fit beside the form on a small screen
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -144,13 +146,14 @@ RenderedPreview renderPreview(const Job& job)
     return rendered;
 }
 
-// A figure, or words saying it is too large when it overflows a double (the length of a
-// coil of diameter 1e308): "inf" would mean nothing to a user.
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString number(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("大きすぎて表示できません");
-    return QString::number(value, 'g', 10);
+    return QString::fromStdString(form::figureText(value));
 }
 
 } // namespace
@@ -159,13 +162,13 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName("PreviewWindow");
-    setWindowTitle(QStringLiteral("Quelix プレビュー"));
+    setWindowTitle(text(form::caption::kPreviewTitle));
 
     auto* views = new QWidget;
     auto* grid = new QGridLayout(views);
     const char* names[] = {"TopView", "FrontView", "TurnedView"};
     const QString captions[]
-        = {QStringLiteral("上から (X–Y)"), QStringLiteral("正面から (X–Z)"), QStringLiteral("立体（ドラッグで回転）")};
+        = {text(form::caption::kTopView), text(form::caption::kFrontView), text(form::caption::kTurnedView)};
     for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
         auto* canvas = new PreviewCanvas(views);
         canvas->setObjectName(names[view]);
@@ -188,11 +191,11 @@ PreviewWindow::PreviewWindow(QWidget* parent)
         form->addRow(caption, value);
         return value;
     };
-    vertexCount_ = figure("VertexCount", QStringLiteral("頂点の数"));
-    totalHeight_ = figure("TotalHeight", QStringLiteral("全体の高さ"));
-    finalDiameter_ = figure("FinalDiameter", QStringLiteral("最後の直径"));
-    finalPitch_ = figure("FinalPitch", QStringLiteral("最後のピッチ"));
-    helixLength_ = figure("HelixLength", QStringLiteral("らせんの長さ"));
+    vertexCount_ = figure("VertexCount", text(form::caption::kVertexCount));
+    totalHeight_ = figure("TotalHeight", text(form::caption::kTotalHeight));
+    finalDiameter_ = figure("FinalDiameter", text(form::caption::kFinalDiameter));
+    finalPitch_ = figure("FinalPitch", text(form::caption::kFinalPitch));
+    helixLength_ = figure("HelixLength", text(form::caption::kHelixLength));
     grid->addWidget(figures, 3, 1, Qt::AlignTop);
 
     refusal_ = new QLabel;
@@ -292,7 +295,7 @@ void PreviewWindow::computed()
         for (std::size_t view = 0; view < kPreviewViewCount; ++view)
             canvases_[view]->setImage(rendered.images[view]);
         const HelixFigures& figures = picture.figures;
-        vertexCount_->setText(QLocale(QLocale::English).toString(static_cast<qulonglong>(figures.vertexCount)));
+        vertexCount_->setText(QString::fromStdString(form::countText(figures.vertexCount)));
         totalHeight_->setText(number(figures.totalHeight));
         finalDiameter_->setText(number(figures.finalDiameter));
         finalPitch_->setText(number(figures.finalPitch));

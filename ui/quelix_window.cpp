@@ -1,12 +1,15 @@
 #include "ui/quelix_window.h"
 
 #include "conversion/convert.h"
+#include "form/captions.h"
+#include "form/preview_layout.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
 #include "ui/message_box.h"
 #include "ui/preview_window.h"
 
-#include <QDir>
+#include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,50 +17,73 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quelix {
 namespace {
 
-// The layout is kept in twips, as the form was drawn; 15 twips make a pixel at 96 dpi,
-// and Qt scales pixels on denser screens.
-constexpr int kTwipsPerPixel = 15;
+using form::ControlKind;
+using form::ControlRole;
 
-QRect twips(int left, int top, int width, int height)
+// The form's twips at 96 dpi; Qt scales pixels on denser screens.
+constexpr int kDpi = 96;
+
+QString text(std::string_view utf8)
 {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-template <typename Widget, typename... Args>
-Widget* place(QWidget* parent, const char* name, QRect geometry, Args&&... args)
+QRect pixels(const form::FormControl& control)
 {
-    auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
+    return {form::twipsToPixels(control.left, kDpi), form::twipsToPixels(control.top, kDpi),
+        form::twipsToPixels(control.width, kDpi), form::twipsToPixels(control.height, kDpi)};
 }
 
-std::string fileSystemBytes(const QString& text)
+QWidget* makeControl(const form::FormControl& control, QWidget* parent)
 {
-    return QFile::encodeName(text).toStdString();
+    switch (control.kind) {
+    case ControlKind::Label:
+        return new QLabel(text(control.text), parent);
+    case ControlKind::Edit:
+        return new QLineEdit(text(control.text), parent);
+    case ControlKind::Button:
+        return new QPushButton(text(control.text), parent);
+    case ControlKind::Frame:
+        return new QGroupBox(text(control.text), parent);
+    case ControlKind::Option:
+        return new QRadioButton(text(control.text), parent);
+    case ControlKind::DriveList:
+        return new DriveList(parent);
+    case ControlKind::DirectoryList:
+        return new DirectoryList(parent);
+    }
+    return nullptr;
+}
+
+form::ScreenRect screenRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 } // namespace
 
-Quelix::Quelix(QWidget* parent)
+QuelixWindow::QuelixWindow(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName("Quelix");
-    setWindowTitle(QStringLiteral("Quelix"));
 
     // The menu bar goes above the form, outside it, so the form keeps its layout.
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
-    previewAction_ = menuBar_->addMenu(QStringLiteral("表示"))->addAction(QStringLiteral("プレビュー"));
-    previewAction_->setShortcut(Qt::Key_F5);
+    previewAction_ = menuBar_->addMenu(text(form::caption::kViewMenu))->addAction(text(form::caption::kPreviewItem));
+    previewAction_->setShortcut(QKeySequence(text(form::caption::kPreviewShortcut)));
     form_ = new QWidget(this);
     form_->setObjectName("QuelixForm");
-    form_->setFixedSize(twips(0, 0, 6135, 6015).size());
+    form_->setFixedSize(
+        form::twipsToPixels(form::kFormWidthTwips, kDpi), form::twipsToPixels(form::kFormHeightTwips, kDpi));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -65,100 +91,139 @@ Quelix::Quelix(QWidget* parent)
     layout->addWidget(form_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    driveList_ = place<DriveList>(form_, "Drive1", twips(120, 120, 2775, 300));
-    directoryList_ = place<DirectoryList>(form_, "Dir1", twips(240, 480, 2775, 3660));
-    fileNameCaption_ = place<QLabel>(form_, "Label2", twips(120, 4320, 1215, 255), QStringLiteral("出力ファイル名"));
-    fileNameEdit_ = place<QLineEdit>(form_, "Text10", twips(120, 4680, 3015, 375));
-    diameterCaption_ = place<QLabel>(form_, "Label1", twips(3120, 720, 615, 255), QStringLiteral("直径"));
-    diameterEdit_ = place<QLineEdit>(form_, "Text1", twips(4200, 600, 1695, 375));
-    pitchCaption_ = place<QLabel>(form_, "Label3", twips(3120, 1200, 615, 255), QStringLiteral("ピッチ"));
-    pitchEdit_ = place<QLineEdit>(form_, "Text2", twips(4200, 1080, 1695, 375));
-    turnsCaption_ = place<QLabel>(form_, "Label4", twips(3120, 1680, 615, 255), QStringLiteral("巻数"));
-    turnsEdit_ = place<QLineEdit>(form_, "Text3", twips(4200, 1560, 1695, 375), QStringLiteral("1"));
-    directionFrame_ = place<QGroupBox>(form_, "Frame1", twips(3600, 2040, 1455, 1095), QStringLiteral("巻方向"));
-    rightHandedOption_
-        = place<QRadioButton>(directionFrame_, "Option1", twips(480, 360, 615, 180), QStringLiteral("右"));
-    leftHandedOption_
-        = place<QRadioButton>(directionFrame_, "Option2", twips(480, 720, 735, 180), QStringLiteral("左"));
-    diameterIncrementCaption_ = place<QLabel>(form_, "Label5", twips(3120, 3360, 855, 255), QStringLiteral("径増分"));
-    diameterIncrementEdit_ = place<QLineEdit>(form_, "Text4", twips(4080, 3240, 1695, 375), QStringLiteral("0"));
-    pitchIncrementCaption_ = place<QLabel>(form_, "Label6", twips(3120, 3840, 855, 255), QStringLiteral("ピッチ増分"));
-    pitchIncrementEdit_ = place<QLineEdit>(form_, "Text5", twips(4080, 3720, 1695, 375), QStringLiteral("0"));
-    convertButton_ = place<QPushButton>(form_, "Command1", twips(1440, 5280, 1215, 495), QStringLiteral("変\u3000換"));
-    exitButton_ = place<QPushButton>(form_, "Command2", twips(3360, 5280, 1215, 495), QStringLiteral("終\u3000了"));
+    // The frame first, since the options sit in it.
+    QWidget* frame = makeControl(form::formControl(form::kOptionFrame), form_);
+    controls_[static_cast<std::size_t>(form::kOptionFrame)] = frame;
+    for (const form::FormControl& formControl : form::kFormControls) {
+        QWidget*& widget = controls_[static_cast<std::size_t>(formControl.role)];
+        if (widget == nullptr)
+            widget = makeControl(formControl, formControl.kind == ControlKind::Option ? frame : form_);
+        widget->setObjectName(text(formControl.objectName));
+        widget->setGeometry(pixels(formControl));
+        // Captions grow to their text where the font needs more room than the form gave them.
+        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option)
+            widget->resize(widget->size().expandedTo(widget->sizeHint()));
+    }
+    driveList_ = controlAs<DriveList>(ControlRole::DriveList);
+    directoryList_ = controlAs<DirectoryList>(ControlRole::DirectoryList);
+    controlAs<QRadioButton>(ControlRole::RightHandedOption)->setChecked(true);
 
-    rightHandedOption_->setChecked(true);
-    // Captions grow to their text where the font needs more room than the form gave them.
-    for (QWidget* caption : std::initializer_list<QWidget*>{diameterCaption_, fileNameCaption_, pitchCaption_,
-             turnsCaption_, diameterIncrementCaption_, pitchIncrementCaption_, rightHandedOption_, leftHandedOption_})
-        caption->resize(caption->size().expandedTo(caption->sizeHint()));
+    // The keyboard order of the form's tab indexes: Convert first.
+    QWidget* previous = nullptr;
+    for (const form::FormControl* formControl : form::controlsInTabOrder()) {
+        if (!form::takesFocus(formControl->kind))
+            continue;
+        QWidget* next = control(formControl->role);
+        if (previous != nullptr)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    auto* convertButton = controlAs<QPushButton>(ControlRole::ConvertButton);
+    convertButton->setDefault(true);
+    convertButton->setFocus();
 
-    // Keyboard order of the form: Convert first, then Exit, the drive, the fields and the list.
-    const QList<QWidget*> focusOrder
-        = {convertButton_, exitButton_, driveList_, diameterEdit_, fileNameEdit_, directoryList_, pitchEdit_,
-            turnsEdit_, rightHandedOption_, leftHandedOption_, diameterIncrementEdit_, pitchIncrementEdit_};
-    for (qsizetype i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1], focusOrder[i]);
-    convertButton_->setDefault(true);
-    convertButton_->setFocus();
+    connect(directoryList_, &DirectoryList::folderChanged, this, &QuelixWindow::folderChanged);
+    directoryList_->setFolder(".");
 
-    directoryList_->setPath(QDir::currentPath());
-    driveList_->showDriveOf(directoryList_->path());
-
-    connect(convertButton_, &QPushButton::clicked, this, &Quelix::convertClicked);
-    connect(exitButton_, &QPushButton::clicked, this, &Quelix::exitClicked);
-    connect(driveList_, &DriveList::driveChanged, this, &Quelix::driveChanged);
-    connect(previewAction_, &QAction::triggered, this, &Quelix::previewChosen);
-    for (QLineEdit* field : {diameterEdit_, pitchEdit_, turnsEdit_, diameterIncrementEdit_, pitchIncrementEdit_})
-        connect(field, &QLineEdit::textChanged, this, &Quelix::fieldsChanged);
-    connect(rightHandedOption_, &QRadioButton::toggled, this, &Quelix::fieldsChanged);
+    connect(convertButton, &QPushButton::clicked, this, &QuelixWindow::convertClicked);
+    connect(controlAs<QPushButton>(ControlRole::ExitButton), &QPushButton::clicked, this, &QuelixWindow::exitClicked);
+    connect(driveList_, &DriveList::driveChanged, this, &QuelixWindow::driveChanged);
+    connect(previewAction_, &QAction::triggered, this, &QuelixWindow::previewChosen);
+    for (const ControlRole role : {ControlRole::DiameterEdit, ControlRole::PitchEdit, ControlRole::TurnsEdit,
+             ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit})
+        connect(controlAs<QLineEdit>(role), &QLineEdit::textChanged, this, &QuelixWindow::fieldsChanged);
+    connect(controlAs<QRadioButton>(ControlRole::RightHandedOption), &QRadioButton::toggled, this,
+        &QuelixWindow::fieldsChanged);
 }
 
-ConvertRequest Quelix::currentRequest() const
+template <typename Widget> Widget* QuelixWindow::controlAs(ControlRole role) const
+{
+    return static_cast<Widget*>(control(role));
+}
+
+QString QuelixWindow::fieldText(ControlRole role) const
+{
+    return controlAs<QLineEdit>(role)->text();
+}
+
+ConvertRequest QuelixWindow::currentRequest() const
 {
     ConvertRequest request;
-    request.directory = fileSystemBytes(directoryList_->path());
-    request.fileName = fileSystemBytes(fileNameEdit_->text());
-    request.diameter = diameterEdit_->text().toStdString();
-    request.pitch = pitchEdit_->text().toStdString();
-    request.turns = turnsEdit_->text().toStdString();
-    request.diameterIncrement = diameterIncrementEdit_->text().toStdString();
-    request.pitchIncrement = pitchIncrementEdit_->text().toStdString();
-    request.direction = rightHandedOption_->isChecked() ? WindingDirection::Right : WindingDirection::Left;
+    request.directory = directoryList_->folder();
+    request.fileName = QFile::encodeName(fieldText(ControlRole::FileNameEdit)).toStdString();
+    request.diameter = fieldText(ControlRole::DiameterEdit).toStdString();
+    request.pitch = fieldText(ControlRole::PitchEdit).toStdString();
+    request.turns = fieldText(ControlRole::TurnsEdit).toStdString();
+    request.diameterIncrement = fieldText(ControlRole::DiameterIncrementEdit).toStdString();
+    request.pitchIncrement = fieldText(ControlRole::PitchIncrementEdit).toStdString();
+    request.direction = controlAs<QRadioButton>(ControlRole::RightHandedOption)->isChecked() ? WindingDirection::Right
+                                                                                             : WindingDirection::Left;
     return request;
 }
 
-void Quelix::convertClicked()
+void QuelixWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Folders made or removed while the user was in another window show when they return.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        directoryList_->reread();
+}
+
+void QuelixWindow::convertClicked()
 {
     lastRun_ = convert(currentRequest(),
         [this](const Message& message) { MessageBox::show(this, QString::fromStdString(message.text)); });
 }
 
-void Quelix::previewChosen()
+void QuelixWindow::previewChosen()
 {
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(this);
         preview_->setFields(currentRequest());
+        // Beside the form, inside the screen. Frames are counted as this window's, since
+        // the preview has none before it is shown.
+        const QRect frame = frameGeometry();
+        const QSize frameExtra = frame.size() - geometry().size();
+        const QSize size = preview_->sizeHint().expandedTo(preview_->minimumSizeHint()) + frameExtra;
+        const QScreen* screen = this->screen();
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const form::ScreenRect placed
+            = form::previewPlacement(screenRect(frame), size.width(), size.height(), screenRect(available), 8);
+        // Where even the preview's smallest size does not fit beside the form, it stays
+        // inside the screen, over the form's edge.
+        const QSize placedSize
+            = QSize(placed.width, placed.height).expandedTo(preview_->minimumSizeHint() + frameExtra);
+        preview_->resize(placedSize - frameExtra);
+        preview_->move(std::max(available.left(), std::min(placed.left, available.right() + 1 - placedSize.width())),
+            std::max(available.top(), std::min(placed.top, available.bottom() + 1 - placedSize.height())));
     }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
 }
 
-void Quelix::fieldsChanged()
+void QuelixWindow::fieldsChanged()
 {
     if (preview_ != nullptr)
         preview_->setFields(currentRequest());
 }
 
-void Quelix::exitClicked()
+void QuelixWindow::exitClicked()
 {
     close();
 }
 
-void Quelix::driveChanged(const QString& root)
+void QuelixWindow::driveChanged(const QString& root)
 {
-    directoryList_->setPath(root);
+    const std::string drive = QFile::encodeName(root).toStdString();
+    directoryList_->setFolder(driveFolders_.folderOn(drive, drive));
+}
+
+void QuelixWindow::folderChanged()
+{
+    driveList_->showDriveOf(directoryList_->path());
+    driveFolders_.remember(QFile::encodeName(driveList_->currentText()).toStdString(), directoryList_->folder());
+    setWindowTitle(QString::fromStdString(form::windowTitle(directoryList_->path().toStdString())));
 }
 
 } // namespace quelix

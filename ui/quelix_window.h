@@ -1,16 +1,15 @@
 #pragma once
 
 #include "conversion/convert.h"
+#include "form/folder_rows.h"
+#include "form/form_table.h"
 
 #include <QWidget>
 
+#include <array>
+
 class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
-class QPushButton;
-class QRadioButton;
 
 namespace quelix {
 
@@ -22,72 +21,43 @@ class PreviewWindow;
 // drive, directory and file name, and the Convert and Exit buttons. Its handlers read
 // the controls and hand them to the conversion; they hold no logic of it.
 //
-// The controls sit on the form (object name "QuelixForm") exactly as it was drawn; the
-// menu bar above it (表示 → プレビュー, F5) is outside the form, so it moves nothing.
-//
-// Each control keeps the name the form gives it as its Qt object name, so that tests
-// and tools find it; the code names it by role:
-//
-//   Form name  Role                         Member
-//   Drive1     drive of the output folder   driveList_
-//   Dir1       output folder                directoryList_
-//   Label2     caption of the file name     fileNameCaption_
-//   Text10     output file name             fileNameEdit_
-//   Label1     caption "直径"               diameterCaption_
-//   Text1      diameter D                   diameterEdit_
-//   Label3     caption "ピッチ"             pitchCaption_
-//   Text2      pitch P                      pitchEdit_
-//   Label4     caption "巻数"               turnsCaption_
-//   Text3      number of turns N            turnsEdit_
-//   Frame1     winding direction            directionFrame_
-//   Option1    right-handed                 rightHandedOption_
-//   Option2    left-handed                  leftHandedOption_
-//   Label5     caption "径増分"             diameterIncrementCaption_
-//   Text4      diameter increment per turn  diameterIncrementEdit_
-//   Label6     caption "ピッチ増分"         pitchIncrementCaption_
-//   Text5      pitch increment per turn     pitchIncrementEdit_
-//   Command1   Convert                      convertButton_
-//   Command2   Exit                         exitButton_
-class Quelix : public QWidget {
+// The form (object name "QuelixForm") is built from the table in form/form_table.h:
+// each control has its object name from there ("Text1", "Command1"), and the code and
+// the tests reach it by its role through control(). The menu bar above the form
+// (表示 → プレビュー, F5) is outside it, so it moves nothing. The title shows the open
+// folder: "Quelix — /home/me/図面".
+class QuelixWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Quelix(QWidget* parent = nullptr);
+    explicit QuelixWindow(QWidget* parent = nullptr);
 
     // What the last Convert run did; empty before the first run.
     const ConvertResult& lastRun() const { return lastRun_; }
     // The preview window, once it has been opened.
     PreviewWindow* preview() const { return preview_; }
+    QWidget* control(form::ControlRole role) const { return controls_[static_cast<std::size_t>(role)]; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    template <typename Widget> Widget* controlAs(form::ControlRole role) const;
+    QString fieldText(form::ControlRole role) const;
     ConvertRequest currentRequest() const;
     void convertClicked();
     void exitClicked();
     void driveChanged(const QString& root);
+    void folderChanged();
     void previewChosen();
     void fieldsChanged();
 
     QMenuBar* menuBar_;
     QAction* previewAction_;
     QWidget* form_;
+    std::array<QWidget*, form::kControlCount> controls_{};
     DriveList* driveList_;
     DirectoryList* directoryList_;
-    QLabel* fileNameCaption_;
-    QLineEdit* fileNameEdit_;
-    QLabel* diameterCaption_;
-    QLineEdit* diameterEdit_;
-    QLabel* pitchCaption_;
-    QLineEdit* pitchEdit_;
-    QLabel* turnsCaption_;
-    QLineEdit* turnsEdit_;
-    QGroupBox* directionFrame_;
-    QRadioButton* rightHandedOption_;
-    QRadioButton* leftHandedOption_;
-    QLabel* diameterIncrementCaption_;
-    QLineEdit* diameterIncrementEdit_;
-    QLabel* pitchIncrementCaption_;
-    QLineEdit* pitchIncrementEdit_;
-    QPushButton* convertButton_;
-    QPushButton* exitButton_;
+    form::DriveFolders driveFolders_;
 
     PreviewWindow* preview_ = nullptr;
     ConvertResult lastRun_;

@@ -1,57 +1,64 @@
 #pragma once
 
-// The controls of the Quelix window and their IDs, for the window and for the tools and
-// tests that find its controls with GetDlgItem. The window names each control by its
-// role; the form name is the one the form gives it, as in the Qt window.
-//
-//   Form name  Role                         Member / ID
-//   Drive1     drive of the output folder   driveList         kDriveListId
-//   Dir1       output folder                directoryList     kDirectoryListId
-//   Label2     caption "出力ファイル名"     fileNameCaption   kFileNameCaptionId
-//   Text10     output file name             fileNameEdit      kFileNameEditId
-//   Label1     caption "直径"               diameterCaption   kDiameterCaptionId
-//   Text1      diameter D                   diameterEdit      kDiameterEditId
-//   Label3     caption "ピッチ"             pitchCaption      kPitchCaptionId
-//   Text2      pitch P                      pitchEdit         kPitchEditId
-//   Label4     caption "巻数"               turnsCaption      kTurnsCaptionId
-//   Text3      number of turns N            turnsEdit         kTurnsEditId
-//   Frame1     winding direction            directionFrame    kDirectionFrameId
-//   Option1    right-handed                 rightHandedOption kRightHandedOptionId
-//   Option2    left-handed                  leftHandedOption  kLeftHandedOptionId
-//   Label5     caption "径増分"             diameterIncrementCaption  kDiameterIncrementCaptionId
-//   Text4      diameter increment per turn  diameterIncrementEdit     kDiameterIncrementEditId
-//   Label6     caption "ピッチ増分"         pitchIncrementCaption     kPitchIncrementCaptionId
-//   Text5      pitch increment per turn     pitchIncrementEdit        kPitchIncrementEditId
-//   Command1   Convert                      convertButton     kConvertButtonId
-//   Command2   Exit                         exitButton        kExitButtonId
-namespace quelix::windows {
+#include "form/form_table.h"
 
-// The window's class name and title, by which a test finds it.
+#include <windows.h>
+
+// The Win32 window's names, for the window and for the tools and tests that find its
+// controls with GetDlgItem. The form's controls, their roles, captions and places are
+// in form/form_table.h; a control's ID follows from its role.
+namespace quelix::win32_ui {
+
+// The window's class name, by which a test finds it. Its title is form::windowTitle() of
+// the open folder; message boxes carry the program's name alone.
 inline constexpr wchar_t kWindowClassName[] = L"QuelixWindow";
-inline constexpr wchar_t kWindowTitle[] = L"Quelix";
+inline constexpr wchar_t kMessageBoxTitle[] = L"Quelix";
 
 // IDs start above IDOK and IDCANCEL, which the dialog keys send.
-inline constexpr int kDriveListId = 101;
-inline constexpr int kDirectoryListId = 102;
-inline constexpr int kFileNameCaptionId = 103;
-inline constexpr int kFileNameEditId = 104;
-inline constexpr int kDiameterCaptionId = 105;
-inline constexpr int kDiameterEditId = 106;
-inline constexpr int kPitchCaptionId = 107;
-inline constexpr int kPitchEditId = 108;
-inline constexpr int kTurnsCaptionId = 109;
-inline constexpr int kTurnsEditId = 110;
-inline constexpr int kDirectionFrameId = 111;
-inline constexpr int kRightHandedOptionId = 112;
-inline constexpr int kLeftHandedOptionId = 113;
-inline constexpr int kDiameterIncrementCaptionId = 114;
-inline constexpr int kDiameterIncrementEditId = 115;
-inline constexpr int kPitchIncrementCaptionId = 116;
-inline constexpr int kPitchIncrementEditId = 117;
-inline constexpr int kConvertButtonId = 118;
-inline constexpr int kExitButtonId = 119;
+constexpr int controlId(form::ControlRole role)
+{
+    return 101 + static_cast<int>(role);
+}
 
-// The directory list's window text is the path of its open folder, so that a test or
-// a screen reader can read it with WM_GETTEXT.
+inline constexpr int kDriveListId = controlId(form::ControlRole::DriveList);
+inline constexpr int kDirectoryListId = controlId(form::ControlRole::DirectoryList);
+inline constexpr int kFileNameCaptionId = controlId(form::ControlRole::FileNameCaption);
+inline constexpr int kFileNameEditId = controlId(form::ControlRole::FileNameEdit);
+inline constexpr int kDiameterCaptionId = controlId(form::ControlRole::DiameterCaption);
+inline constexpr int kDiameterEditId = controlId(form::ControlRole::DiameterEdit);
+inline constexpr int kPitchCaptionId = controlId(form::ControlRole::PitchCaption);
+inline constexpr int kPitchEditId = controlId(form::ControlRole::PitchEdit);
+inline constexpr int kTurnsCaptionId = controlId(form::ControlRole::TurnsCaption);
+inline constexpr int kTurnsEditId = controlId(form::ControlRole::TurnsEdit);
+inline constexpr int kDirectionFrameId = controlId(form::ControlRole::DirectionFrame);
+inline constexpr int kRightHandedOptionId = controlId(form::ControlRole::RightHandedOption);
+inline constexpr int kLeftHandedOptionId = controlId(form::ControlRole::LeftHandedOption);
+inline constexpr int kDiameterIncrementCaptionId = controlId(form::ControlRole::DiameterIncrementCaption);
+inline constexpr int kDiameterIncrementEditId = controlId(form::ControlRole::DiameterIncrementEdit);
+inline constexpr int kPitchIncrementCaptionId = controlId(form::ControlRole::PitchIncrementCaption);
+inline constexpr int kPitchIncrementEditId = controlId(form::ControlRole::PitchIncrementEdit);
+inline constexpr int kConvertButtonId = controlId(form::ControlRole::ConvertButton);
+inline constexpr int kExitButtonId = controlId(form::ControlRole::ExitButton);
 
-} // namespace quelix::windows
+// The directory list's rows carry these flags as their item data (LB_GETITEMDATA).
+inline constexpr LONG_PTR kOpenIconRow = 1; // drawn with the open-folder icon
+inline constexpr LONG_PTR kOpenFolderRow = 2; // the open folder, drawn in bold
+
+// The menu bar: 表示 → プレビュー (F5).
+inline constexpr int kPreviewCommandId = 201;
+
+// The preview window and its parts. Each view is a child window of kPreviewViewClassName;
+// the figures are static controls whose text is the figure.
+inline constexpr wchar_t kPreviewClassName[] = L"QuelixPreview";
+inline constexpr wchar_t kPreviewViewClassName[] = L"QuelixPreviewView";
+inline constexpr int kTopViewId = 301;
+inline constexpr int kFrontViewId = 302;
+inline constexpr int kTurnedViewId = 303;
+inline constexpr int kRefusalMessageId = 310; // the refusal, shown in place of the views
+inline constexpr int kVertexCountId = 321;
+inline constexpr int kTotalHeightId = 322;
+inline constexpr int kFinalDiameterId = 323;
+inline constexpr int kFinalPitchId = 324;
+inline constexpr int kHelixLengthId = 325;
+
+} // namespace quelix::win32_ui

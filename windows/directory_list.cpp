@@ -1,12 +1,15 @@
 #include "windows/directory_list.h"
 
+#include "conversion/windows/utf16.h"
+#include "windows/control_ids.h"
+
 #include <algorithm>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 namespace {
 
-// Blanks before a folder's name per level below the root.
-constexpr std::size_t kIndent = 3;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 
 // The length of the root of an absolute path: "C:\" or "\\server\share\".
 std::size_t rootLength(const std::wstring& path)
@@ -41,34 +44,80 @@ std::wstring normalized(const std::wstring& path)
     return full;
 }
 
-std::vector<std::wstring> subfolders(const std::wstring& folder)
+bool isFolder(const std::wstring& path)
 {
-    std::wstring pattern = folder;
-    if (pattern.back() != L'\\')
-        pattern.push_back(L'\\');
-    pattern.push_back(L'*');
-    std::vector<std::wstring> names;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The root ("C:\") and each folder down to `path`.
+std::vector<form::Folder> chainTo(const std::wstring& path)
+{
+    const std::size_t root = rootLength(path);
+    std::vector<form::Folder> chain{{narrow(path.substr(0, root)), narrow(path.substr(0, root))}};
+    for (std::size_t start = root; start < path.size();) {
+        std::size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        chain.push_back({narrow(path.substr(0, end)), narrow(path.substr(start, end - start))});
+        start = end + 1;
+    }
+    return chain;
+}
+
+// The subfolders of `folder`, without those both hidden and system.
+std::vector<form::Folder> subfoldersOf(const std::wstring& folder)
+{
+    const std::wstring prefix = folder.back() == L'\\' ? folder : folder + L'\\';
+    std::vector<form::Folder> subfolders;
     WIN32_FIND_DATAW found{};
-    const HANDLE search
-        = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories, nullptr, 0);
+    const HANDLE search = ::FindFirstFileExW(
+        (prefix + L'*').c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
-        return names;
+        return subfolders;
     do {
         const std::wstring name = found.cFileName;
         const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L".."
             && (found.dwFileAttributes & hiddenSystem) != hiddenSystem)
-            names.push_back(name);
+            subfolders.push_back({narrow(prefix + name), narrow(name)});
     } while (::FindNextFileW(search, &found) != 0);
     ::FindClose(search);
-    std::sort(names.begin(), names.end(),
-        [](const std::wstring& a, const std::wstring& b) { return ::lstrcmpiW(a.c_str(), b.c_str()) < 0; });
-    return names;
+    return subfolders;
+}
+
+// A folder drawn in a square of `size` pixels at `left`, `top`: closed, a body with a tab;
+// open, the body behind and its front flap tipped forward.
+void drawFolderIcon(HDC dc, int left, int top, int size, form::FolderIcon icon)
+{
+    const auto at = [&](double x, double y) {
+        return POINT{left + static_cast<LONG>(x * size), top + static_cast<LONG>(y * size)};
+    };
+    const HPEN outline = ::CreatePen(PS_SOLID, 1, RGB(140, 100, 20));
+    const HBRUSH back = ::CreateSolidBrush(RGB(225, 175, 60));
+    const HBRUSH front = ::CreateSolidBrush(RGB(250, 215, 110));
+    const HGDIOBJ previousPen = ::SelectObject(dc, outline);
+    const HGDIOBJ previousBrush = ::SelectObject(dc, back);
+    const POINT body[] = {at(0.05, 0.18), at(0.42, 0.18), at(0.52, 0.3), at(0.95, 0.3), at(0.95, 0.88), at(0.05, 0.88)};
+    ::Polygon(dc, body, static_cast<int>(std::size(body)));
+    ::SelectObject(dc, front);
+    if (icon == form::FolderIcon::Open) {
+        const POINT flap[] = {at(0.22, 0.46), at(1.0, 0.46), at(0.85, 0.88), at(0.05, 0.88)};
+        ::Polygon(dc, flap, static_cast<int>(std::size(flap)));
+    } else {
+        const POINT face[] = {at(0.05, 0.4), at(0.95, 0.4), at(0.95, 0.88), at(0.05, 0.88)};
+        ::Polygon(dc, face, static_cast<int>(std::size(face)));
+    }
+    ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousPen);
+    ::DeleteObject(front);
+    ::DeleteObject(back);
+    ::DeleteObject(outline);
 }
 
 } // namespace
 
-void DirectoryList::setPath(std::wstring path)
+void DirectoryList::setPath(const std::wstring& path)
 {
     path_ = normalized(path);
     refresh();
@@ -77,43 +126,94 @@ void DirectoryList::setPath(std::wstring path)
 void DirectoryList::openSelected()
 {
     const LRESULT row = ::SendMessageW(listBox_, LB_GETCURSEL, 0, 0);
-    if (row >= 0 && static_cast<std::size_t>(row) < rowPaths_.size())
-        setPath(rowPaths_[static_cast<std::size_t>(row)]);
+    if (row >= 0 && static_cast<std::size_t>(row) < rows_.size())
+        setPath(widen(rows_[static_cast<std::size_t>(row)].path));
+}
+
+void DirectoryList::reread()
+{
+    std::wstring existing = path_;
+    while (!isFolder(existing) && existing.size() > rootLength(existing)) {
+        const std::size_t separator = existing.find_last_of(L'\\');
+        existing.resize(std::max(separator, rootLength(existing)));
+    }
+    setPath(existing);
+}
+
+void DirectoryList::setFonts(HFONT normal, HFONT bold)
+{
+    normal_ = normal;
+    bold_ = bold;
 }
 
 void DirectoryList::refresh()
 {
-    rowPaths_.clear();
-    std::vector<std::wstring> rows;
-    // The path from the root down: "C:\", then each folder under it.
-    const std::size_t root = rootLength(path_);
-    rowPaths_.push_back(path_.substr(0, root));
-    rows.push_back(path_.substr(0, root));
-    std::size_t depth = 0;
-    for (std::size_t start = root; start < path_.size();) {
-        std::size_t end = path_.find(L'\\', start);
-        if (end == std::wstring::npos)
-            end = path_.size();
-        ++depth;
-        rowPaths_.push_back(path_.substr(0, end));
-        rows.push_back(std::wstring(depth * kIndent, L' ') + path_.substr(start, end - start));
-        start = end + 1;
-    }
-    const std::size_t openRow = rows.size() - 1;
-    const std::wstring childPrefix = path_.back() == L'\\' ? path_ : path_ + L'\\';
-    for (const std::wstring& name : subfolders(path_)) {
-        rowPaths_.push_back(childPrefix + name);
-        rows.push_back(std::wstring((depth + 1) * kIndent, L' ') + name);
-    }
-
+    const LRESULT selected = ::SendMessageW(listBox_, LB_GETCURSEL, 0, 0);
+    const std::string selectedPath = selected >= 0 && static_cast<std::size_t>(selected) < rows_.size()
+        ? rows_[static_cast<std::size_t>(selected)].path
+        : "";
+    rows_ = form::folderRows(chainTo(path_), subfoldersOf(path_));
+    const LRESULT topRow = ::SendMessageW(listBox_, LB_GETTOPINDEX, 0, 0);
+    const bool samePlace = [this] {
+        const int length = ::GetWindowTextLengthW(listBox_);
+        std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+        shown.resize(static_cast<std::size_t>(::GetWindowTextW(listBox_, shown.data(), length + 1)));
+        return shown == path_;
+    }();
     ::SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
-    for (const std::wstring& row : rows)
-        ::SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
-    ::SendMessageW(listBox_, LB_SETCURSEL, openRow, 0);
+    for (const form::FolderRow& row : rows_) {
+        const std::wstring text = widen(form::rowText(row));
+        const LRESULT index = ::SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        const LONG_PTR flags
+            = (row.icon == form::FolderIcon::Open ? kOpenIconRow : 0) | (row.isOpenFolder ? kOpenFolderRow : 0);
+        ::SendMessageW(listBox_, LB_SETITEMDATA, static_cast<WPARAM>(index), flags);
+    }
+    // Read again in the same folder, the list keeps its highlighted row and its scrolling.
+    std::size_t highlighted = form::openFolderRow(rows_);
+    if (samePlace) {
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row].path == selectedPath)
+                highlighted = row;
+        }
+    }
+    ::SendMessageW(listBox_, LB_SETCURSEL, highlighted, 0);
+    if (samePlace)
+        ::SendMessageW(listBox_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(topRow, 0)), 0);
     ::SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(listBox_, nullptr, TRUE);
     ::SetWindowTextW(listBox_, path_.c_str());
 }
 
-} // namespace quelix::windows
+void DirectoryList::draw(const DRAWITEMSTRUCT& item) const
+{
+    if (item.itemID == static_cast<UINT>(-1))
+        return;
+    const HDC dc = item.hDC;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const bool openIcon = (item.itemData & kOpenIconRow) != 0;
+    const bool openFolder = (item.itemData & kOpenFolderRow) != 0;
+
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const int iconSize = std::max(height - 2, 8);
+    drawFolderIcon(dc, item.rcItem.left + 2, item.rcItem.top + (height - iconSize) / 2, iconSize,
+        openIcon ? form::FolderIcon::Open : form::FolderIcon::Closed);
+
+    const auto length = ::SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(
+        ::SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data())), 0)));
+    const HGDIOBJ previousFont = ::SelectObject(dc, openFolder && bold_ != nullptr ? bold_ : normal_);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT textRect = item.rcItem;
+    textRect.left += iconSize + 6;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SelectObject(dc, previousFont);
+    if ((item.itemState & ODS_FOCUS) != 0)
+        ::DrawFocusRect(dc, &item.rcItem);
+}
+
+} // namespace quelix::win32_ui

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "form/folder_rows.h"
+
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 
-// A classic directory list on a list box: the open folder's path from the root down,
-// one folder a row and each indented one step more than its parent, and below it the
-// open folder's subfolders, sorted by name. Double click or Enter opens the folder of
-// the selected row. It never changes the process's current directory.
+// The directory list on an owner-drawn list box, as form/folder_rows.h lays it out: the
+// open folder and the folders above it with an open-folder icon, the open folder's row in
+// bold, its subfolders below with a closed one. Double click or Enter opens the folder of
+// the selected row. Its window text is the open folder's path, so that a test or a screen
+// reader can read it with WM_GETTEXT. It never changes the process's current directory.
 class DirectoryList {
 public:
     explicit DirectoryList(HWND listBox)
@@ -20,16 +23,26 @@ public:
 
     // The open folder, as an absolute path ("C:\" at a root, no trailing "\" elsewhere).
     const std::wstring& path() const { return path_; }
-    void setPath(std::wstring path);
+    void setPath(const std::wstring& path);
     // Opens the folder of the selected row.
     void openSelected();
+    // Reads the folders again, so that folders made or removed meanwhile show; where the
+    // open folder is gone, the nearest folder above it opens.
+    void reread();
+
+    // The fonts of the rows: the open folder's row is bold.
+    void setFonts(HFONT normal, HFONT bold);
+    // Paints one row (WM_DRAWITEM).
+    void draw(const DRAWITEMSTRUCT& item) const;
 
 private:
     void refresh();
 
     HWND listBox_;
+    HFONT normal_ = nullptr;
+    HFONT bold_ = nullptr;
     std::wstring path_;
-    std::vector<std::wstring> rowPaths_; // the folder of each row
+    std::vector<form::FolderRow> rows_;
 };
 
-} // namespace quelix::windows
+} // namespace quelix::win32_ui

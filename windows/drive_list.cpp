@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 
 void DriveList::fill(const std::wstring& path)
 {
@@ -31,6 +31,16 @@ void DriveList::fill(const std::wstring& path)
     }
 }
 
+void DriveList::showDriveOf(const std::wstring& path)
+{
+    const wchar_t pathDrive = path.size() >= 2 && path[1] == L':' ? static_cast<wchar_t>(std::towupper(path[0])) : 0;
+    const auto count = ::SendMessageW(comboBox_, CB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+        if (static_cast<wchar_t>(::SendMessageW(comboBox_, CB_GETITEMDATA, static_cast<WPARAM>(item), 0)) == pathDrive)
+            ::SendMessageW(comboBox_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    }
+}
+
 std::wstring DriveList::selectedRoot() const
 {
     const LRESULT item = ::SendMessageW(comboBox_, CB_GETCURSEL, 0, 0);
@@ -40,4 +50,4 @@ std::wstring DriveList::selectedRoot() const
     return {letter, L':', L'\\'};
 }
 
-} // namespace quelix::windows
+} // namespace quelix::win32_ui

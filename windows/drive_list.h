@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 
 // The drives a drawing can be written to, in a drop-down list: every drive letter that
 // has a root folder, shown as "c:" with the volume's label where a fixed disk has one.
@@ -17,6 +17,8 @@ public:
 
     // Fills the list and selects the drive of `path`, without reporting a change.
     void fill(const std::wstring& path);
+    // Selects the drive of `path`, without reporting a change.
+    void showDriveOf(const std::wstring& path);
     // The root of the selected drive ("C:\"), empty when none is selected.
     std::wstring selectedRoot() const;
 
@@ -24,4 +26,4 @@ private:
     HWND comboBox_;
 };
 
-} // namespace quelix::windows
+} // namespace quelix::win32_ui

@@ -25,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     }
     startDirectory.resize(length);
 
-    const auto window = quelix::windows::QuelixWindow::create(instance, startDirectory);
+    const auto window = quelix::win32_ui::QuelixWindow::create(instance, startDirectory);
     if (!window)
         return 1;
     ::ShowWindow(window->handle(), show);

@@ -1,124 +1,52 @@
 #include "windows/quelix_window.h"
 
+#include "conversion/convert.h"
 #include "conversion/windows/utf16.h"
+#include "form/captions.h"
+#include "form/form_table.h"
 #include "windows/control_ids.h"
+#include "windows/window_metrics.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwctype>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 namespace {
 
-using win32::narrow;
-using win32::widen;
-
-// The form's size and its controls, in twips as it was drawn; a control's place on the
-// screen is its twips × DPI / 1440.
-constexpr int kClientWidthTwips = 6135;
-constexpr int kClientHeightTwips = 6015;
-
-enum class Kind { Label, Edit, Button, DefaultButton, Frame, Option, DriveList, DirectoryList };
-
-struct FormControl {
-    int id;
-    Kind kind;
-    const wchar_t* text;
-    int left, top, width, height; // twips; an option's place is relative to its frame
-};
-
-// In the order of the form's tab indexes: the window's Z order, which is the keyboard
-// order. Convert, at tab index 0, has the focus when the window opens.
-constexpr FormControl kControls[] = {
-    {kConvertButtonId, Kind::DefaultButton, L"変\u3000換", 1440, 5280, 1215, 495},
-    {kExitButtonId, Kind::Button, L"終\u3000了", 3360, 5280, 1215, 495},
-    {kDriveListId, Kind::DriveList, L"", 120, 120, 2775, 300},
-    {kDiameterCaptionId, Kind::Label, L"直径", 3120, 720, 615, 255},
-    {kDiameterEditId, Kind::Edit, L"", 4200, 600, 1695, 375},
-    {kFileNameCaptionId, Kind::Label, L"出力ファイル名", 120, 4320, 1215, 255},
-    {kFileNameEditId, Kind::Edit, L"", 120, 4680, 3015, 375},
-    {kDirectoryListId, Kind::DirectoryList, L"", 240, 480, 2775, 3660},
-    {kPitchCaptionId, Kind::Label, L"ピッチ", 3120, 1200, 615, 255},
-    {kPitchEditId, Kind::Edit, L"", 4200, 1080, 1695, 375},
-    {kTurnsCaptionId, Kind::Label, L"巻数", 3120, 1680, 615, 255},
-    {kTurnsEditId, Kind::Edit, L"1", 4200, 1560, 1695, 375},
-    {kDirectionFrameId, Kind::Frame, L"巻方向", 3600, 2040, 1455, 1095},
-    {kRightHandedOptionId, Kind::Option, L"右", 480, 360, 615, 180},
-    {kLeftHandedOptionId, Kind::Option, L"左", 480, 720, 735, 180},
-    {kDiameterIncrementCaptionId, Kind::Label, L"径増分", 3120, 3360, 855, 255},
-    {kPitchIncrementCaptionId, Kind::Label, L"ピッチ増分", 3120, 3840, 855, 255},
-    {kDiameterIncrementEditId, Kind::Edit, L"0", 4080, 3240, 1695, 375},
-    {kPitchIncrementEditId, Kind::Edit, L"0", 4080, 3720, 1695, 375},
-};
-
-const FormControl& formControlOf(int id)
-{
-    return *std::find_if(std::begin(kControls), std::end(kControls), [id](const FormControl& c) { return c.id == id; });
-}
+using form::ControlKind;
+using form::ControlRole;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 
 // The drop-down part of the drive list, below its 300 twips.
 constexpr int kDriveDropDownTwips = 2400;
 
-int scaled(int twips, UINT dpi)
-{
-    return ::MulDiv(twips, static_cast<int>(dpi), 1440);
-}
-
-// Functions of newer Windows, looked up so that the program still starts where they
-// are missing (then the DPI is the system's and does not change).
-template <typename Function> Function user32Function(const char* name)
-{
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
-}
-
-UINT dpiOf(HWND window)
-{
-    using GetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = user32Function<GetDpiForWindow>("GetDpiForWindow");
-    if (getDpiForWindow != nullptr && window != nullptr)
-        return getDpiForWindow(window);
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return static_cast<UINT>(dpi);
-}
-
-// The system's message font at `dpi`.
-HFONT messageFont(UINT dpi)
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    using SystemParametersInfoForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-    static const auto forDpi = user32Function<SystemParametersInfoForDpi>("SystemParametersInfoForDpi");
-    if (forDpi != nullptr) {
-        forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    } else {
-        // The font at the system's DPI, scaled to the window's.
-        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        const UINT systemDpi = dpiOf(nullptr);
-        metrics.lfMessageFont.lfHeight = ::MulDiv(
-            metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi == 0 ? 96 : systemDpi));
-    }
-    return ::CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
-void adjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, UINT dpi)
-{
-    using AdjustWindowRectExForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto forDpi = user32Function<AdjustWindowRectExForDpi>("AdjustWindowRectExForDpi");
-    if (forDpi == nullptr || forDpi(&rect, style, FALSE, exStyle, dpi) == 0)
-        ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-}
-
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+std::wstring wide(std::string_view utf8)
+{
+    return widen(std::string(utf8));
+}
 
 std::wstring windowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// The menu bar above the form: 表示 → プレビュー, F5.
+HMENU makeMenuBar()
+{
+    const HMENU bar = ::CreateMenu();
+    const HMENU view = ::CreatePopupMenu();
+    const std::wstring item = wide(form::caption::kPreviewItem) + L'\t' + wide(form::caption::kPreviewShortcut);
+    ::AppendMenuW(view, MF_STRING, kPreviewCommandId, item.c_str());
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), wide(form::caption::kViewMenu).c_str());
+    return bar;
 }
 
 } // namespace
@@ -139,9 +67,10 @@ std::unique_ptr<QuelixWindow> QuelixWindow::create(HINSTANCE instance, std::wstr
         return nullptr;
 
     std::unique_ptr<QuelixWindow> window(new QuelixWindow(std::move(startDirectory)));
-    // The size is set once the window knows its monitor's DPI.
-    const HWND created = ::CreateWindowExW(kWindowExStyle, kWindowClassName, kWindowTitle, kWindowStyle, CW_USEDEFAULT,
-        CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, window.get());
+    // The size is set once the window knows its monitor's DPI; the title once the
+    // directory list has its folder.
+    const HWND created = ::CreateWindowExW(kWindowExStyle, kWindowClassName, wide(form::caption::kApplication).c_str(),
+        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, makeMenuBar(), instance, window.get());
     if (created == nullptr)
         return nullptr;
     return window;
@@ -154,10 +83,13 @@ QuelixWindow::QuelixWindow(std::wstring startDirectory)
 
 QuelixWindow::~QuelixWindow()
 {
+    preview_.reset();
     if (window_ != nullptr)
         ::DestroyWindow(window_);
-    if (font_ != nullptr)
-        ::DeleteObject(font_);
+    for (const HFONT font : {font_, boldFont_}) {
+        if (font != nullptr)
+            ::DeleteObject(font);
+    }
 }
 
 LRESULT CALLBACK QuelixWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -200,11 +132,28 @@ LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             ::SetFocus(lastFocus_ != nullptr && ::IsChild(window_, lastFocus_)
                     ? lastFocus_
                     : ::GetDlgItem(window_, kConvertButtonId));
+            // Folders made or removed while the user was in another window show now.
+            if (directoryList_) {
+                directoryList_->reread();
+                folderChanged();
+            }
         }
         return 0;
     case DM_GETDEFID:
         // Enter in a field presses Convert, as the form's default button.
         return MAKELRESULT(kConvertButtonId, DC_HASDEFID);
+    case WM_MEASUREITEM: {
+        // Replaced with the font's height in layOut().
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        item->itemHeight = 16;
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        if (wParam == kDirectoryListId && directoryList_) {
+            directoryList_->draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kConvertButtonId:
@@ -220,8 +169,26 @@ LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
                 driveChanged();
             return 0;
         case kDirectoryListId:
-            if (HIWORD(wParam) == LBN_DBLCLK)
+            if (HIWORD(wParam) == LBN_DBLCLK) {
                 directoryList_->openSelected();
+                folderChanged();
+            }
+            return 0;
+        case kPreviewCommandId:
+            previewChosen();
+            return 0;
+        case kDiameterEditId:
+        case kPitchEditId:
+        case kTurnsEditId:
+        case kDiameterIncrementEditId:
+        case kPitchIncrementEditId:
+            if (HIWORD(wParam) == EN_CHANGE)
+                fieldsChanged();
+            return 0;
+        case kRightHandedOptionId:
+        case kLeftHandedOptionId:
+            if (HIWORD(wParam) == BN_CLICKED)
+                fieldsChanged();
             return 0;
         default:
             return 0;
@@ -237,49 +204,50 @@ LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 void QuelixWindow::createControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    for (const FormControl& formControl : kControls) {
+    // In the order of the form's tab indexes: the window's Z order, which is the keyboard
+    // order. Convert, at tab index 0, has the focus when the window opens.
+    for (const form::FormControl* formControl : form::controlsInTabOrder()) {
         const wchar_t* className = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
-        switch (formControl.kind) {
-        case Kind::Label:
+        switch (formControl->kind) {
+        case ControlKind::Label:
             style |= SS_LEFT | SS_NOPREFIX;
             break;
-        case Kind::Edit:
+        case ControlKind::Edit:
             className = L"EDIT";
             style |= WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL;
             exStyle = WS_EX_CLIENTEDGE;
             break;
-        case Kind::Button:
+        case ControlKind::Button:
             className = L"BUTTON";
-            style |= WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON;
+            style |= WS_TABSTOP | WS_GROUP
+                | (formControl->role == ControlRole::ConvertButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
             break;
-        case Kind::DefaultButton:
-            className = L"BUTTON";
-            style |= WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON;
-            break;
-        case Kind::Frame:
+        case ControlKind::Frame:
             className = L"BUTTON";
             style |= BS_GROUPBOX | WS_GROUP;
             break;
-        case Kind::Option:
-            // The two options are one group: the first starts it, the arrow keys move
-            // within it, and each is a tab stop as on the form.
+        case ControlKind::Option:
+            // The two options are one group, which the first starts: the arrow keys move
+            // within it, and Tab stops at the one selected.
             className = L"BUTTON";
-            style |= WS_TABSTOP | BS_AUTORADIOBUTTON | (formControl.id == kRightHandedOptionId ? WS_GROUP : 0);
+            style |= BS_AUTORADIOBUTTON
+                | (formControl->role == ControlRole::RightHandedOption ? WS_GROUP | WS_TABSTOP : 0);
             break;
-        case Kind::DriveList:
+        case ControlKind::DriveList:
             className = L"COMBOBOX";
             style |= WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST;
             break;
-        case Kind::DirectoryList:
+        case ControlKind::DirectoryList:
             className = L"LISTBOX";
-            style |= WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+            style |= WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED
+                | LBS_HASSTRINGS;
             exStyle = WS_EX_CLIENTEDGE;
             break;
         }
-        ::CreateWindowExW(exStyle, className, formControl.text, style, 0, 0, 0, 0, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(formControl.id)), instance, nullptr);
+        ::CreateWindowExW(exStyle, className, wide(formControl->text).c_str(), style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(formControl->role))), instance, nullptr);
     }
     ::SendDlgItemMessageW(window_, kRightHandedOptionId, BM_SETCHECK, BST_CHECKED, 0);
 
@@ -287,35 +255,37 @@ void QuelixWindow::createControls()
     directoryList_ = std::make_unique<DirectoryList>(::GetDlgItem(window_, kDirectoryListId));
     directoryList_->setPath(startDirectory_);
     driveList_->fill(directoryList_->path());
+    folderChanged();
     lastFocus_ = ::GetDlgItem(window_, kConvertButtonId);
 }
 
 void QuelixWindow::layOut(UINT dpi)
 {
     const HFONT font = messageFont(dpi);
+    const HFONT boldFont = messageFont(dpi, true);
     const HDC dc = ::GetDC(window_);
     const HGDIOBJ previousFont = ::SelectObject(dc, font);
-    using GetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
-    static const auto metricsForDpi = user32Function<GetSystemMetricsForDpi>("GetSystemMetricsForDpi");
-    const int checkWidth = metricsForDpi != nullptr
-        ? metricsForDpi(SM_CXMENUCHECK, dpi)
-        : ::MulDiv(::GetSystemMetrics(SM_CXMENUCHECK), static_cast<int>(dpi), 96);
+    const int checkWidth = systemMetric(SM_CXMENUCHECK, dpi);
     SIZE blank{};
     ::GetTextExtentPoint32W(dc, L" ", 1, &blank);
-
-    const FormControl& frame = formControlOf(kDirectionFrameId);
-    for (const FormControl& formControl : kControls) {
-        const HWND handle = ::GetDlgItem(window_, formControl.id);
-        int left = scaled(formControl.left + (formControl.kind == Kind::Option ? frame.left : 0), dpi);
-        int top = scaled(formControl.top + (formControl.kind == Kind::Option ? frame.top : 0), dpi);
-        int width = scaled(formControl.width, dpi);
-        int height = scaled(formControl.height + (formControl.kind == Kind::DriveList ? kDriveDropDownTwips : 0), dpi);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const form::FormControl& frame = form::formControl(form::kOptionFrame);
+    const int dpiValue = static_cast<int>(dpi);
+    for (const form::FormControl& formControl : form::kFormControls) {
+        const HWND handle = ::GetDlgItem(window_, controlId(formControl.role));
+        const bool inFrame = formControl.kind == ControlKind::Option;
+        int left = form::twipsToPixels(formControl.left + (inFrame ? frame.left : 0), dpiValue);
+        int top = form::twipsToPixels(formControl.top + (inFrame ? frame.top : 0), dpiValue);
+        int width = form::twipsToPixels(formControl.width, dpiValue);
+        int height = form::twipsToPixels(
+            formControl.height + (formControl.kind == ControlKind::DriveList ? kDriveDropDownTwips : 0), dpiValue);
         // Captions grow to their text where the font needs more room than the form gave them.
-        if (formControl.kind == Kind::Label || formControl.kind == Kind::Option) {
-            const std::wstring text = formControl.text;
+        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option) {
+            const std::wstring text = wide(formControl.text);
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-            const int needed = extent.cx + (formControl.kind == Kind::Option ? checkWidth + blank.cx : 0);
+            const int needed = extent.cx + (inFrame ? checkWidth + blank.cx : 0);
             width = std::max(width, needed);
             height = std::max(height, static_cast<int>(extent.cy));
         }
@@ -325,25 +295,39 @@ void QuelixWindow::layOut(UINT dpi)
     }
     ::SelectObject(dc, previousFont);
     ::ReleaseDC(window_, dc);
-    if (font_ != nullptr)
-        ::DeleteObject(font_);
+    ::SendDlgItemMessageW(window_, kDirectoryListId, LB_SETITEMHEIGHT, 0, metrics.tmHeight + ::MulDiv(4, dpiValue, 96));
+    directoryList_->setFonts(font, boldFont);
+    for (const HFONT old : {font_, boldFont_}) {
+        if (old != nullptr)
+            ::DeleteObject(old);
+    }
     font_ = font;
+    boldFont_ = boldFont;
 
-    RECT frameRect{0, 0, scaled(kClientWidthTwips, dpi), scaled(kClientHeightTwips, dpi)};
-    adjustWindowRect(frameRect, kWindowStyle, kWindowExStyle, dpi);
+    RECT frameRect{0, 0, form::twipsToPixels(form::kFormWidthTwips, dpiValue),
+        form::twipsToPixels(form::kFormHeightTwips, dpiValue)};
+    adjustWindowRect(frameRect, kWindowStyle, kWindowExStyle, true, dpi);
     ::SetWindowPos(window_, nullptr, 0, 0, frameRect.right - frameRect.left, frameRect.bottom - frameRect.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool QuelixWindow::translateKey(MSG& message)
 {
+    const bool inWindow = message.hwnd == window_ || ::IsChild(window_, message.hwnd);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F5
+        && (inWindow
+            || (preview_ && (message.hwnd == preview_->handle() || ::IsChild(preview_->handle(), message.hwnd))))) {
+        previewChosen();
+        return true;
+    }
     // Enter in the directory list opens the selected folder rather than pressing Convert.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN
         && message.hwnd == ::GetDlgItem(window_, kDirectoryListId)) {
         directoryList_->openSelected();
+        folderChanged();
         return true;
     }
-    return ::IsDialogMessageW(window_, &message) != 0;
+    return inWindow && ::IsDialogMessageW(window_, &message) != 0;
 }
 
 std::string QuelixWindow::fieldText(int id) const
@@ -351,7 +335,7 @@ std::string QuelixWindow::fieldText(int id) const
     return narrow(windowText(::GetDlgItem(window_, id)));
 }
 
-void QuelixWindow::convertClicked()
+ConvertRequest QuelixWindow::currentRequest() const
 {
     ConvertRequest request;
     request.directory = narrow(directoryList_->path());
@@ -365,9 +349,32 @@ void QuelixWindow::convertClicked()
                                                                                            : WindingDirection::Left;
     // The template of the folder the program started in, whatever folder the list shows.
     request.templatePath = narrow(startDirectory_) + "\\" + std::string(kTemplateName);
+    return request;
+}
 
-    lastRun_ = convert(request,
-        [this](const Message& message) { ::MessageBoxW(window_, widen(message.text).c_str(), kWindowTitle, MB_OK); });
+void QuelixWindow::convertClicked()
+{
+    convert(currentRequest(), [this](const Message& message) {
+        ::MessageBoxW(window_, widen(message.text).c_str(), kMessageBoxTitle, MB_OK);
+    });
+}
+
+void QuelixWindow::previewChosen()
+{
+    if (!preview_) {
+        const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+        preview_ = PreviewWindow::create(instance, window_);
+        if (!preview_)
+            return;
+        preview_->setFields(currentRequest());
+    }
+    preview_->show();
+}
+
+void QuelixWindow::fieldsChanged()
+{
+    if (preview_)
+        preview_->setFields(currentRequest());
 }
 
 void QuelixWindow::exitClicked()
@@ -377,9 +384,22 @@ void QuelixWindow::exitClicked()
 
 void QuelixWindow::driveChanged()
 {
-    const std::wstring root = driveList_->selectedRoot();
-    if (!root.empty())
-        directoryList_->setPath(root);
+    const std::string root = narrow(driveList_->selectedRoot());
+    if (root.empty())
+        return;
+    directoryList_->setPath(widen(driveFolders_.folderOn(root, root)));
+    folderChanged();
 }
 
-} // namespace quelix::windows
+void QuelixWindow::folderChanged()
+{
+    const std::wstring& path = directoryList_->path();
+    driveList_->showDriveOf(path);
+    const std::wstring root = driveList_->selectedRoot();
+    // A folder on a network share has no drive letter, and no drive to remember it by.
+    if (!root.empty() && path.size() >= 2 && path[1] == L':' && std::towupper(path[0]) == root[0])
+        driveFolders_.remember(narrow(root), narrow(path));
+    ::SetWindowTextW(window_, widen(form::windowTitle(narrow(path))).c_str());
+}
+
+} // namespace quelix::win32_ui

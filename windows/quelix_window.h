@@ -1,21 +1,24 @@
 #pragma once
 
-#include "conversion/convert.h"
+#include "conversion/convert_request.h"
+#include "form/folder_rows.h"
 #include "windows/directory_list.h"
 #include "windows/drive_list.h"
+#include "windows/preview_window.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
-namespace quelix::windows {
+namespace quelix::win32_ui {
 
-// The program's one window on Windows, the same form as the Qt window: five parameter
-// fields, the winding direction, the output drive, folder and file name, and the
-// Convert and Exit buttons, laid out in twips scaled to the monitor's DPI in the
-// system's message font. Its handlers read the controls and hand them to the
-// conversion; they hold no logic of it. Control names and IDs: windows/control_ids.h.
+// The program's one window on Windows, the same form as the Qt window, built from the
+// table in form/form_table.h: five parameter fields, the winding direction, the output
+// drive, folder and file name, and the Convert and Exit buttons, laid out in twips scaled
+// to the monitor's DPI in the system's message font, under a menu bar (表示 → プレビュー,
+// F5). Its title shows the open folder. Its handlers read the controls and hand them to
+// the conversion; they hold no logic of it. Control IDs: windows/control_ids.h.
 class QuelixWindow {
 public:
     // `startDirectory` is the folder the program started in: the directory list opens
@@ -26,7 +29,8 @@ public:
     QuelixWindow& operator=(const QuelixWindow&) = delete;
 
     HWND handle() const { return window_; }
-    // Gives the window the keys a dialog would take; true when `message` was handled.
+    // Gives the window the keys a dialog would take, and F5; true when `message` was
+    // handled.
     bool translateKey(MSG& message);
 
 private:
@@ -34,20 +38,27 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    void createMenu();
     void createControls();
     void layOut(UINT dpi);
+    ConvertRequest currentRequest() const;
     void convertClicked();
     void exitClicked();
     void driveChanged();
+    void folderChanged();
+    void previewChosen();
+    void fieldsChanged();
     std::string fieldText(int id) const;
 
     std::wstring startDirectory_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    HFONT boldFont_ = nullptr;
     HWND lastFocus_ = nullptr;
     std::unique_ptr<DriveList> driveList_;
     std::unique_ptr<DirectoryList> directoryList_;
-    ConvertResult lastRun_;
+    form::DriveFolders driveFolders_;
+    std::unique_ptr<PreviewWindow> preview_;
 };
 
-} // namespace quelix::windows
+} // namespace quelix::win32_ui

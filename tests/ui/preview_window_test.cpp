@@ -2,6 +2,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/form_control.h"
 #include "tests/ui/modal_guard.h"
 #include "ui/message_box.h"
 #include "ui/quelix_window.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace quelix {
+
+using form::ControlRole;
 
 // Pixels of one colour in a grabbed view, told apart by hue, as a person would see them.
 struct Blob {
@@ -113,6 +117,7 @@ private slots:
 
     void theMenuBarSitsAboveTheFormAndMovesNothing();
     void f5OpensThePreviewOfTheFields();
+    void thePreviewOpensBesideTheFormInsideTheScreen();
     void typingUpdatesThePreviewOncePerPause();
     void aRefusalIsShownInPlaceOfThePicture_data();
     void aRefusalIsShownInPlaceOfThePicture();
@@ -131,9 +136,13 @@ private:
             qFatal("no control %s", name);
         return widget;
     }
-    void type(const char* name, const QString& text)
+    template <typename Widget = QWidget> Widget* control(ControlRole role)
     {
-        auto* edit = control<QLineEdit>(window_.get(), name);
+        return test::formControl<Widget>(window_.get(), role);
+    }
+    void type(ControlRole role, const QString& text)
+    {
+        auto* edit = control<QLineEdit>(role);
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
@@ -157,7 +166,7 @@ private:
 
     std::unique_ptr<test::TempDir> dir_;
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
-    std::unique_ptr<Quelix> window_;
+    std::unique_ptr<QuelixWindow> window_;
     QStringList shown_;
     std::unique_ptr<test::ModalGuard> modalGuard_;
 };
@@ -170,11 +179,11 @@ void PreviewWindowTest::init()
     shown_.clear();
     MessageBox::setInterceptor([this](const QString&, const QString& text) { shown_.append(text); });
     modalGuard_ = std::make_unique<test::ModalGuard>();
-    window_ = std::make_unique<Quelix>();
+    window_ = std::make_unique<QuelixWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    type("Text1", "10");
-    type("Text2", "2");
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
 }
 
 void PreviewWindowTest::cleanup()
@@ -201,9 +210,10 @@ void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
     QWidget* form = control(window_.get(), "QuelixForm");
     QCOMPARE(form->pos(), QPoint(0, menuBar->height()));
     QCOMPARE(form->size(), QSize(409, 401));
-    QCOMPARE(control(window_.get(), "Text1")->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
+    QCOMPARE(
+        control(ControlRole::DiameterEdit)->mapTo(window_.get(), QPoint(0, 0)), QPoint(280, 40 + menuBar->height()));
     QCOMPARE(window_->size(), QSize(409, 401 + menuBar->height()));
-    QCOMPARE(QApplication::focusWidget(), control(window_.get(), "Command1"));
+    QCOMPARE(QApplication::focusWidget(), control(ControlRole::ConvertButton));
 }
 
 void PreviewWindowTest::f5OpensThePreviewOfTheFields()
@@ -227,6 +237,48 @@ void PreviewWindowTest::f5OpensThePreviewOfTheFields()
     QCOMPARE(window_->preview(), preview);
 }
 
+void PreviewWindowTest::thePreviewOpensBesideTheFormInsideTheScreen()
+{
+    // The form at the screen's left edge, then at its right edge: the preview takes the
+    // other side. Without a window manager, nothing else would move it off the form.
+    const QRect screen = window_->screen()->availableGeometry();
+    for (const bool formOnTheLeft : {true, false}) {
+        window_.reset(new QuelixWindow);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->move(
+            formOnTheLeft ? screen.left() : screen.right() - window_->frameGeometry().width() + 1, screen.top());
+        type(ControlRole::DiameterEdit, "10");
+        type(ControlRole::PitchEdit, "2");
+        PreviewWindow* preview = openPreview();
+        QVERIFY(preview != nullptr);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("プレビュー — Quelix"));
+        const QRect form = window_->frameGeometry();
+        const QRect beside = preview->frameGeometry();
+        QVERIFY2(!beside.intersects(form),
+            qPrintable(QStringLiteral("form %1,%2 %3×%4; preview %5,%6 %7×%8")
+                           .arg(form.x())
+                           .arg(form.y())
+                           .arg(form.width())
+                           .arg(form.height())
+                           .arg(beside.x())
+                           .arg(beside.y())
+                           .arg(beside.width())
+                           .arg(beside.height())));
+        QVERIFY2(screen.contains(beside),
+            qPrintable(QStringLiteral("screen %1×%2; preview %3,%4 %5×%6, minimum %7×%8")
+                           .arg(screen.width())
+                           .arg(screen.height())
+                           .arg(beside.x())
+                           .arg(beside.y())
+                           .arg(beside.width())
+                           .arg(beside.height())
+                           .arg(preview->minimumSizeHint().width())
+                           .arg(preview->minimumSizeHint().height())));
+        QCOMPARE(beside.left() > form.left(), formOnTheLeft);
+    }
+}
+
 void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
 {
     PreviewWindow* preview = openPreview();
@@ -234,9 +286,9 @@ void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
     QSignalSpy shown(preview, &PreviewWindow::pictureShown);
     const QImage before = grabView("FrontView");
 
-    type("Text3", "10000"); // five keys in a row: one picture, of the last text
-    type("Text4", "0.5");
-    type("Text5", "0.01");
+    type(ControlRole::TurnsEdit, "10000"); // five keys in a row: one picture, of the last text
+    type(ControlRole::DiameterIncrementEdit, "0.5");
+    type(ControlRole::PitchIncrementEdit, "0.01");
     QVERIFY(!preview->isUpToDate());
     QVERIFY(settle(preview));
     QCOMPARE(shown.size(), 1);
@@ -249,37 +301,32 @@ void PreviewWindowTest::typingUpdatesThePreviewOncePerPause()
 
 void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture_data()
 {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<ControlRole>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no pitch") << "Text2"
-                              << "0"
+    QTest::newRow("no pitch") << ControlRole::PitchEdit << "0"
                               << "ピッチを入力してください。";
-    QTest::newRow("no diameter") << "Text1"
-                                 << "abc"
+    QTest::newRow("no diameter") << ControlRole::DiameterEdit << "abc"
                                  << "直径を入力してください。";
-    QTest::newRow("too many turns") << "Text3"
-                                    << "10001"
+    QTest::newRow("too many turns") << ControlRole::TurnsEdit << "10001"
                                     << "巻数が多すぎます。10000巻以下にしてください。";
-    QTest::newRow("a field beyond a double") << "Text4"
-                                             << "1e999"
+    QTest::newRow("a field beyond a double") << ControlRole::DiameterIncrementEdit << "1e999"
                                              << "径増分の値が大きすぎます。";
     QTest::newRow("coordinates beyond a double")
-        << "Text1"
-        << "1.7e308"
+        << ControlRole::DiameterEdit << "1.7e308"
         << "図形の座標が大きすぎて書けません。直径、ピッチ、増分の値を小さくしてください。";
 }
 
 void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
 {
-    QFETCH(QString, field);
+    QFETCH(ControlRole, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
-    const QString previous = control<QLineEdit>(window_.get(), field.toLatin1().constData())->text();
+    const QString previous = control<QLineEdit>(field)->text();
 
-    type(field.toLatin1().constData(), text);
+    type(field, text);
     QVERIFY(settle(preview));
     auto* refusal = control<QLabel>(preview, "RefusalMessage");
     QVERIFY(refusal->isVisible());
@@ -287,7 +334,7 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
     QVERIFY(!control(preview, "TopView")->isVisible());
     QVERIFY(shown_.isEmpty()); // inline, never a message box
 
-    type(field.toLatin1().constData(), previous);
+    type(field, previous);
     QVERIFY(settle(preview));
     QVERIFY(!refusal->isVisible());
     QVERIFY(control(preview, "TopView")->isVisible());
@@ -299,7 +346,7 @@ void PreviewWindowTest::aFigureTooLargeForADoubleSaysSo()
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     // The file holds coordinates of 5e307; the length of its polyline is beyond a double.
-    type("Text1", "1e308");
+    type(ControlRole::DiameterEdit, "1e308");
     QVERIFY(settle(preview));
     QVERIFY(control(preview, "TopView")->isVisible());
     QCOMPARE(figure("FinalDiameter"), QStringLiteral("1e+308"));
@@ -308,8 +355,8 @@ void PreviewWindowTest::aFigureTooLargeForADoubleSaysSo()
 
 void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
 {
-    type("Text3", "2");
-    type("Text4", "2"); // a spiral from radius 5 out to 7
+    type(ControlRole::TurnsEdit, "2");
+    type(ControlRole::DiameterIncrementEdit, "2"); // a spiral from radius 5 out to 7
     QVERIFY(openPreview() != nullptr);
     const QImage image = grabView("TopView");
     const QPointF middle((image.width() - 1) / 2.0, (image.height() - 1) / 2.0);
@@ -332,7 +379,7 @@ void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()
 
 void PreviewWindowTest::theFrontViewShowsTheHelixAlongTheAxis()
 {
-    type("Text3", "3");
+    type(ControlRole::TurnsEdit, "3");
     QVERIFY(openPreview() != nullptr);
     const QImage image = grabView("FrontView");
     const Blob helix = find(image, Part::Helix);
@@ -346,7 +393,7 @@ void PreviewWindowTest::theFrontViewShowsTheHelixAlongTheAxis()
 
 void PreviewWindowTest::theWindingDirectionMirrorsTheTopView()
 {
-    type("Text3", "0.25"); // a quarter turn: towards +Y when right-handed
+    type(ControlRole::TurnsEdit, "0.25"); // a quarter turn: towards +Y when right-handed
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     const auto helixCentre = [this] {
@@ -354,14 +401,14 @@ void PreviewWindowTest::theWindingDirectionMirrorsTheTopView()
         return centreOf(find(image, Part::Helix).box).y() - (image.height() - 1) / 2.0;
     };
     QVERIFY(helixCentre() < -10); // above the middle: +Y is up
-    QTest::mouseClick(control(window_.get(), "Option2"), Qt::LeftButton);
+    QTest::mouseClick(control(ControlRole::LeftHandedOption), Qt::LeftButton);
     QVERIFY(settle(preview));
     QVERIFY(helixCentre() > 10);
 }
 
 void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
 {
-    type("Text3", "3");
+    type(ControlRole::TurnsEdit, "3");
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     QWidget* turned = control(preview, "TurnedView");
@@ -386,9 +433,9 @@ void PreviewWindowTest::theTurnedViewTurnsWithTheMouse()
 // there and reaches as far as it should, whatever Qt's antialiasing does to its edges.
 void PreviewWindowTest::eachViewShowsItsPartsWhereTheLayoutPutsThem()
 {
-    type("Text3", "2.5");
-    type("Text4", "1");
-    type("Text5", "0.5");
+    type(ControlRole::TurnsEdit, "2.5");
+    type(ControlRole::DiameterIncrementEdit, "1");
+    type(ControlRole::PitchIncrementEdit, "0.5");
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     constexpr int kSide = 320;

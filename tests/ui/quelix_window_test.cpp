@@ -3,6 +3,7 @@
 #include "cli/convert_command.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/form_control.h"
 #include "tests/ui/modal_guard.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
@@ -10,12 +11,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,6 +26,8 @@
 #include <sstream>
 
 namespace quelix {
+
+using form::ControlRole;
 
 class QuelixWindowTest : public QObject {
     Q_OBJECT
@@ -38,28 +43,70 @@ private slots:
     void refusalsAreShownInOrder();
     void choosingADriveMovesTheDirectoryList();
     void openingASubdirectoryChangesWhereTheNextRunWrites();
+    void theFolderListMarksTheOpenFolder();
+    void aFolderMadeMeanwhileShowsWhenTheWindowIsActiveAgain();
+    void aFolderWhoseNameIsNotUtf8TakesTheDrawing();
+    void choosingADriveFindsTheFolderLastOpenThere();
     void exitClosesTheWindow();
     void aRealMessageBoxIsDismissedWithAKey();
 
 private:
-    QLineEdit* field(const char* name) { return window_->findChild<QLineEdit*>(name); }
-    template <typename Widget = QWidget> Widget* control(const char* name)
+    // The control of that role, found by its form name, as a tool outside the program
+    // would find it.
+    template <typename Widget = QWidget> Widget* control(ControlRole role)
     {
-        auto* widget = window_->findChild<Widget*>(name);
-        if (widget == nullptr)
-            qFatal("no control %s", name);
-        return widget;
+        return test::formControl<Widget>(window_.get(), role);
     }
-    void type(const char* name, const QString& text)
+    void type(ControlRole role, const QString& text)
     {
-        QLineEdit* edit = control<QLineEdit>(name);
+        QLineEdit* edit = control<QLineEdit>(role);
         edit->clear();
         QTest::keyClicks(edit, text);
     }
 
+    // The directory list's rows as shown: text, whether the icon is the open-folder one,
+    // whether the row is marked (bold) as the open folder.
+    struct Row {
+        QString text;
+        bool openIcon;
+        bool marked;
+        bool openFolder; // as the row's data says
+        QByteArray path;
+    };
+    QList<Row> rows()
+    {
+        auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+        const QImage openIcon = list->style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16).toImage();
+        QList<Row> shown;
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            shown.append({item->text(), item->icon().pixmap(16).toImage() == openIcon, item->font().bold(),
+                item->data(DirectoryList::kOpenFolderRole).toBool(),
+                item->data(DirectoryList::kPathRole).toByteArray()});
+        }
+        return shown;
+    }
+    void chooseDrive(int index)
+    {
+        auto* drives = control<DriveList>(ControlRole::DriveList);
+        drives->showPopup();
+        QTest::keyClick(drives->view(), Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(drives->view(), Qt::Key_Down);
+        QTest::keyClick(drives->view(), Qt::Key_Return);
+    }
+    void openRow(const QString& name)
+    {
+        auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+        const auto items = list->findItems(name, Qt::MatchEndsWith);
+        QCOMPARE(items.size(), 1);
+        list->setCurrentItem(items.front());
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+
     std::unique_ptr<test::TempDir> dir_;
     std::unique_ptr<test::ScopedWorkingDirectory> cwd_;
-    std::unique_ptr<Quelix> window_;
+    std::unique_ptr<QuelixWindow> window_;
     QStringList shown_;
     std::unique_ptr<test::ModalGuard> modalGuard_;
 };
@@ -77,7 +124,7 @@ void QuelixWindowTest::init()
     });
     modalGuard_ = std::make_unique<test::ModalGuard>();
 
-    window_ = std::make_unique<Quelix>();
+    window_ = std::make_unique<QuelixWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
@@ -94,48 +141,64 @@ void QuelixWindowTest::cleanup()
 void QuelixWindowTest::startsAsTheFormWasDrawn()
 {
     QCOMPARE(window_->objectName(), QStringLiteral("Quelix"));
-    QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(control<QLineEdit>("Text2")->text(), QString());
-    QCOMPARE(control<QLineEdit>("Text3")->text(), QStringLiteral("1"));
-    QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("0"));
-    QCOMPARE(control<QLineEdit>("Text5")->text(), QStringLiteral("0"));
-    QCOMPARE(control<QLineEdit>("Text10")->text(), QString());
-    QVERIFY(control<QRadioButton>("Option1")->isChecked());
-    QVERIFY(!control<QRadioButton>("Option2")->isChecked());
-    QCOMPARE(control<QPushButton>("Command1")->text(), QStringLiteral("変\u3000換"));
-    QCOMPARE(control<QPushButton>("Command2")->text(), QStringLiteral("終\u3000了"));
-    QCOMPARE(control<QGroupBox>("Frame1")->title(), QStringLiteral("巻方向"));
-    QCOMPARE(control<QLabel>("Label6")->text(), QStringLiteral("ピッチ増分"));
-    QCOMPARE(QApplication::focusWidget(), control("Command1"));
-    QCOMPARE(control<DirectoryList>("Dir1")->path(), QDir::currentPath());
+    const QWidget* form = window_->findChild<QWidget*>("QuelixForm");
+    QCOMPARE(form->size(), QSize(409, 401)); // the form's twips over 15: its layout at 96 dpi
+    const auto twipsAsPixels = [](int twips) { return twips / 15; };
+    for (const form::FormControl& formControl : form::kFormControls) {
+        const QString name
+            = QString::fromLatin1(formControl.objectName.data(), qsizetype(formControl.objectName.size()));
+        const QString text = QString::fromUtf8(formControl.text.data(), qsizetype(formControl.text.size()));
+        QWidget* widget = control(formControl.role);
+        QCOMPARE(widget->pos(), QPoint(twipsAsPixels(formControl.left), twipsAsPixels(formControl.top)));
+        const QSize drawn(twipsAsPixels(formControl.width), twipsAsPixels(formControl.height));
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QVERIFY2(edit->text() == text, qPrintable(name));
+            QCOMPARE(widget->size(), drawn);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(button->text() == text, qPrintable(name));
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QVERIFY2(label->text() == text, qPrintable(name));
+            QVERIFY(widget->width() >= drawn.width()); // captions may grow to their text
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            QCOMPARE(frame->title(), text);
+        }
+    }
+    QCOMPARE(control<QLineEdit>(ControlRole::TurnsEdit)->text(), QStringLiteral("1"));
+    QCOMPARE(control<QPushButton>(ControlRole::ConvertButton)->text(), QStringLiteral("変\u3000換"));
+    QVERIFY(control<QRadioButton>(ControlRole::RightHandedOption)->isChecked());
+    QVERIFY(!control<QRadioButton>(ControlRole::LeftHandedOption)->isChecked());
+    QCOMPARE(QApplication::focusWidget(), control(ControlRole::ConvertButton));
+    QCOMPARE(control<DirectoryList>(ControlRole::DirectoryList)->path(), QDir::currentPath());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quelix — ") + QDir::currentPath());
 
-    // Twips over 15: the form's layout at 96 dpi.
-    QCOMPARE(control("Text1")->geometry(), QRect(280, 40, 113, 25));
-    QCOMPARE(control("Dir1")->geometry(), QRect(16, 32, 185, 244));
-    QCOMPARE(control("Command1")->geometry(), QRect(96, 352, 81, 33));
-    QCOMPARE(control("Option2")->pos(), QPoint(32, 48));
+    QCOMPARE(control(ControlRole::DiameterEdit)->geometry(), QRect(280, 40, 113, 25));
+    QCOMPARE(control(ControlRole::DirectoryList)->geometry(), QRect(16, 32, 185, 244));
+    QCOMPARE(control(ControlRole::ConvertButton)->geometry(), QRect(96, 352, 81, 33));
+    QCOMPARE(control(ControlRole::LeftHandedOption)->pos(), QPoint(32, 48));
 }
 
 void QuelixWindowTest::tabOrderFollowsTheForm()
 {
-    const char* order[]
-        = {"Command2", "Drive1", "Text1", "Text10", "Dir1", "Text2", "Text3", "Option1", "Text4", "Text5", "Command1"};
-    for (const char* name : order) {
+    const ControlRole order[]
+        = {ControlRole::ExitButton, ControlRole::DriveList, ControlRole::DiameterEdit, ControlRole::FileNameEdit,
+            ControlRole::DirectoryList, ControlRole::PitchEdit, ControlRole::TurnsEdit, ControlRole::RightHandedOption,
+            ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit, ControlRole::ConvertButton};
+    for (const ControlRole role : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        QCOMPARE(QApplication::focusWidget(), control(role));
     }
 }
 
 void QuelixWindowTest::convertWritesWhatTheCommandLineWrites()
 {
-    type("Text1", "10");
-    type("Text2", "2");
-    type("Text3", "2.5");
-    type("Text4", "0.5");
-    type("Text5", "-0.1");
-    QTest::mouseClick(control("Option2"), Qt::LeftButton);
-    type("Text10", "helix.txt");
-    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::TurnsEdit, "2.5");
+    type(ControlRole::DiameterIncrementEdit, "0.5");
+    type(ControlRole::PitchIncrementEdit, "-0.1");
+    QTest::mouseClick(control(ControlRole::LeftHandedOption), Qt::LeftButton);
+    type(ControlRole::FileNameEdit, "helix.txt");
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton);
 
     QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
     QVERIFY(window_->lastRun().written);
@@ -186,10 +249,10 @@ void QuelixWindowTest::refusalsAreShownInOrder()
     if (!withTemplate)
         std::filesystem::remove(dir_->path() / "PreData.txt");
 
-    type("Text1", diameter);
-    type("Text2", pitch);
-    type("Text10", name);
-    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    type(ControlRole::DiameterEdit, diameter);
+    type(ControlRole::PitchEdit, pitch);
+    type(ControlRole::FileNameEdit, name);
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton);
 
     QCOMPARE(shown_, messages);
     QVERIFY(!std::filesystem::exists(dir_->path() / "helix.dxf"));
@@ -198,7 +261,7 @@ void QuelixWindowTest::refusalsAreShownInOrder()
 void QuelixWindowTest::choosingADriveMovesTheDirectoryList()
 {
     const test::TempDir otherDrive;
-    auto* drives = control<DriveList>("Drive1");
+    auto* drives = control<DriveList>(ControlRole::DriveList);
     drives->setDrives({QDir::rootPath(), QString::fromStdString(otherDrive.path().string())});
     drives->setCurrentIndex(0);
 
@@ -206,11 +269,12 @@ void QuelixWindowTest::choosingADriveMovesTheDirectoryList()
     QTest::keyClick(drives->view(), Qt::Key_Down);
     QTest::keyClick(drives->view(), Qt::Key_Return);
 
-    QCOMPARE(control<DirectoryList>("Dir1")->path(), QString::fromStdString(otherDrive.path().string()));
-    type("Text1", "10");
-    type("Text2", "2");
-    type("Text10", "helix");
-    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(
+        control<DirectoryList>(ControlRole::DirectoryList)->path(), QString::fromStdString(otherDrive.path().string()));
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::FileNameEdit, "helix");
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton);
     QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
     QVERIFY(std::filesystem::exists(otherDrive.path() / "helix.dxf"));
 }
@@ -218,7 +282,7 @@ void QuelixWindowTest::choosingADriveMovesTheDirectoryList()
 void QuelixWindowTest::openingASubdirectoryChangesWhereTheNextRunWrites()
 {
     std::filesystem::create_directory(dir_->path() / "coils");
-    auto* list = control<DirectoryList>("Dir1");
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
     list->setPath(list->path()); // same path: no change, no refresh needed
     list->setPath(QDir::rootPath());
     list->setPath(QDir::currentPath());
@@ -232,17 +296,115 @@ void QuelixWindowTest::openingASubdirectoryChangesWhereTheNextRunWrites()
     // The rows above the open directory lead back up.
     QCOMPARE(list->item(0)->text(), QStringLiteral("/"));
 
-    type("Text1", "10");
-    type("Text2", "2");
-    type("Text10", "helix");
-    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::FileNameEdit, "helix");
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton);
     QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
     QVERIFY(std::filesystem::exists(dir_->path() / "coils" / "helix.dxf"));
 }
 
+void QuelixWindowTest::theFolderListMarksTheOpenFolder()
+{
+    std::filesystem::create_directory(dir_->path() / "coils");
+    control<DirectoryList>(ControlRole::DirectoryList)->reread();
+    const QList<Row> shown = rows();
+    const QStringList chain = QDir::currentPath().split('/', Qt::SkipEmptyParts);
+    const int openRow = int(chain.size());
+    QCOMPARE(shown.size(), chain.size() + 2); // "/", the chain, "coils"
+    QCOMPARE(shown.front().text, QStringLiteral("/"));
+    for (qsizetype row = 0; row < shown.size(); ++row) {
+        const bool inChain = row <= chain.size();
+        QCOMPARE(shown[row].openIcon, inChain);
+        QCOMPARE(shown[row].marked, row == chain.size()); // the open folder alone
+        QCOMPARE(shown[row].openFolder, row == chain.size());
+        const qsizetype indent = row * qsizetype(form::kIndentPerLevel);
+        if (row > 0)
+            QCOMPARE(shown[row].text, QString(indent, ' ') + (inChain ? chain[row - 1] : QStringLiteral("coils")));
+    }
+    // Highlighting another row marks nothing else.
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+    QCOMPARE(list->currentRow(), openRow);
+    list->setCurrentRow(openRow + 1);
+    QVERIFY(rows()[openRow].marked);
+    QVERIFY(!rows()[openRow + 1].marked);
+    QCOMPARE(list->path(), QDir::currentPath());
+}
+
+void QuelixWindowTest::aFolderMadeMeanwhileShowsWhenTheWindowIsActiveAgain()
+{
+    std::filesystem::create_directories(dir_->path() / "coils" / "gone");
+    control<DirectoryList>(ControlRole::DirectoryList)->reread();
+    openRow(QStringLiteral("coils"));
+    openRow(QStringLiteral("gone"));
+    std::filesystem::remove(dir_->path() / "coils" / "gone");
+    std::filesystem::create_directory(dir_->path() / "coils" / "new");
+
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(window_.get(), &activated);
+    // The open folder is gone: the folder above it opens, with the new folder in it.
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+    QCOMPARE(list->path(), QDir::currentPath() + "/coils");
+    QCOMPARE(list->findItems(QStringLiteral("new"), Qt::MatchEndsWith).size(), 1);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quelix — ") + QDir::currentPath() + "/coils");
+}
+
+void QuelixWindowTest::aFolderWhoseNameIsNotUtf8TakesTheDrawing()
+{
+    // 図面 in Shift-JIS, as an old zip leaves it, and beside it the folder that its
+    // name would become if it were read as UTF-8 and written back.
+    const std::string shiftJis = "\x90\x7d\x96\xca";
+    const std::filesystem::path folder = dir_->path() / shiftJis;
+    std::filesystem::create_directory(folder);
+    const QString shownName = QFile::decodeName(QByteArray::fromStdString(shiftJis));
+    const std::filesystem::path lookalike = dir_->path() / QFile::encodeName(shownName).toStdString();
+    QVERIFY(lookalike != folder);
+    std::filesystem::create_directory(lookalike);
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+    list->reread();
+
+    QListWidgetItem* row = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(DirectoryList::kPathRole).toByteArray().toStdString() == folder.native())
+            row = list->item(i);
+    }
+    QVERIFY(row != nullptr);
+    list->setCurrentItem(row);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->folder(), folder.native());
+
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::FileNameEdit, "helix");
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton);
+    QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
+    QVERIFY(std::filesystem::exists(folder / "helix.dxf"));
+    QVERIFY(!std::filesystem::exists(lookalike / "helix.dxf"));
+}
+
+void QuelixWindowTest::choosingADriveFindsTheFolderLastOpenThere()
+{
+    const test::TempDir driveA;
+    const test::TempDir driveB;
+    std::filesystem::create_directory(driveB.path() / "coils");
+    const QString rootA = QString::fromStdString(driveA.path().string());
+    const QString rootB = QString::fromStdString(driveB.path().string());
+    control<DriveList>(ControlRole::DriveList)->setDrives({rootA, rootB});
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+
+    chooseDrive(1); // the first time: the drive's root
+    QCOMPARE(list->path(), rootB);
+    openRow(QStringLiteral("coils"));
+    chooseDrive(0);
+    QCOMPARE(list->path(), rootA);
+    chooseDrive(1); // back: the folder last open there
+    QCOMPARE(list->path(), rootB + "/coils");
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quelix — ") + rootB + "/coils");
+}
+
 void QuelixWindowTest::exitClosesTheWindow()
 {
-    QTest::mouseClick(control("Command2"), Qt::LeftButton);
+    QTest::mouseClick(control(ControlRole::ExitButton), Qt::LeftButton);
     QVERIFY(!window_->isVisible());
     QVERIFY(shown_.isEmpty());
 }
@@ -266,7 +428,7 @@ void QuelixWindowTest::aRealMessageBoxIsDismissedWithAKey()
         QTest::keyClick(box, Qt::Key_Return);
     });
     answer.start();
-    QTest::mouseClick(control("Command1"), Qt::LeftButton); // no name and no diameter: two boxes
+    QTest::mouseClick(control(ControlRole::ConvertButton), Qt::LeftButton); // no name and no diameter: two boxes
     answer.stop();
 
     QCOMPARE(seen,

@@ -19,9 +19,9 @@
 
 namespace {
 
-void type(quelix::Quelix& window, const char* name, const QString& text)
+void type(quelix::QuelixWindow& window, quelix::form::ControlRole role, const QString& text)
 {
-    auto* edit = window.findChild<QLineEdit*>(name);
+    auto* edit = static_cast<QLineEdit*>(window.control(role));
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }
@@ -52,14 +52,14 @@ int main(int argc, char* argv[])
     font.setPointSize(9);
     QApplication::setFont(font);
 
-    quelix::Quelix window;
+    quelix::QuelixWindow window;
     window.show();
-    type(window, "Text1", QStringLiteral("20"));
-    type(window, "Text2", QStringLiteral("4"));
-    type(window, "Text3", QStringLiteral("6.5"));
-    type(window, "Text4", QStringLiteral("2"));
-    type(window, "Text5", QStringLiteral("0.3"));
-    type(window, "Text10", QStringLiteral("spring_D20"));
+    type(window, quelix::form::ControlRole::DiameterEdit, QStringLiteral("20"));
+    type(window, quelix::form::ControlRole::PitchEdit, QStringLiteral("4"));
+    type(window, quelix::form::ControlRole::TurnsEdit, QStringLiteral("6.5"));
+    type(window, quelix::form::ControlRole::DiameterIncrementEdit, QStringLiteral("2"));
+    type(window, quelix::form::ControlRole::PitchIncrementEdit, QStringLiteral("0.3"));
+    type(window, quelix::form::ControlRole::FileNameEdit, QStringLiteral("spring_D20"));
     window.findChild<QMenuBar*>()->actions().front()->menu()->actions().front()->trigger();
 
     quelix::PreviewWindow* preview = window.preview();

@@ -1,7 +1,11 @@
-// Drives quelix.exe as a user would, from another process: finds its controls by ID,
-// types with WM_SETTEXT, clicks with a posted BM_CLICK (a sent one would not return
-// while the click's message box is open), reads each message box and presses its OK.
+// Drives quelix.exe as a user would, from another process: finds its controls by role
+// (their IDs follow from the form's table), types with WM_SETTEXT, clicks with a posted
+// BM_CLICK (a sent one would not return while the click's message box is open), reads
+// each message box and presses its OK, and reads the preview's pixels off the screen.
 #include "conversion/windows/utf16.h"
+#include "form/captions.h"
+#include "form/folder_rows.h"
+#include "form/form_table.h"
 #include "windows/control_ids.h"
 
 #include "tests/support/fixtures.h"
@@ -12,7 +16,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +28,10 @@ namespace quelix {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace quelix::win32;
-using namespace quelix::windows;
+using namespace quelix::win32_ui;
+using form::ControlRole;
+using quelix::win32::narrow;
+using quelix::win32::widen;
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 15s;
@@ -64,25 +73,44 @@ template <typename Condition> bool waitFor(Condition condition)
     return true;
 }
 
-// The top-level windows of a process that have the given class.
-std::vector<HWND> windowsOf(DWORD processId, const std::wstring& className)
+// The top-level windows of a process that have the given class: the visible ones, or all.
+std::vector<HWND> windowsOf(DWORD processId, const std::wstring& className, bool hiddenToo = false)
 {
     struct Search {
         DWORD processId;
         const std::wstring* className;
+        bool hiddenToo;
         std::vector<HWND> found;
-    } search{processId, &className, {}};
+    } search{processId, &className, hiddenToo, {}};
     ::EnumWindows(
         [](HWND window, LPARAM parameter) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(parameter);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && ::IsWindowVisible(window) && classOf(window) == *s.className)
+            if (owner == s.processId && (s.hiddenToo || ::IsWindowVisible(window)) && classOf(window) == *s.className)
                 s.found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The preview's colours, told apart by hue as a person would: the helix blue, the base
+// circle orange.
+bool isHelixColour(std::uint32_t pixel)
+{
+    const int r = static_cast<int>((pixel >> 16) & 0xFF);
+    const int g = static_cast<int>((pixel >> 8) & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return b > r + 60 && b > g + 30;
+}
+
+bool isCircleColour(std::uint32_t pixel)
+{
+    const int r = static_cast<int>((pixel >> 16) & 0xFF);
+    const int g = static_cast<int>((pixel >> 8) & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return r > b + 80 && r > g + 30;
 }
 
 // A message box as the user sees it.
@@ -127,17 +155,22 @@ protected:
             window_ = found.empty() ? nullptr : found.front();
             return window_ != nullptr;
         })) << "the Quelix window did not appear";
+        // On a busy machine the window may take a while to answer at its first start; the
+        // texts are read once it does.
+        DWORD_PTR ignored = 0;
+        ASSERT_NE(::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored), 0)
+            << "the Quelix window does not answer";
     }
 
-    HWND control(int id) const { return ::GetDlgItem(window_, id); }
-    std::string text(int id) const { return textOf(control(id)); }
-    void type(int id, const std::string& text)
+    HWND control(ControlRole role) const { return ::GetDlgItem(window_, controlId(role)); }
+    std::string text(ControlRole role) const { return textOf(control(role)); }
+    void type(ControlRole role, const std::string& text)
     {
         const std::wstring wide = widen(text);
-        ::SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        ::SendMessageW(control(role), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
-    void click(int id) { ASSERT_TRUE(::PostMessageW(control(id), BM_CLICK, 0, 0)); }
-    bool checked(int id) const { return ::SendMessageW(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void click(ControlRole role) { ASSERT_TRUE(::PostMessageW(control(role), BM_CLICK, 0, 0)); }
+    bool checked(ControlRole role) const { return ::SendMessageW(control(role), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     // Reads the message box that is open or about to open, and presses its OK.
     MessageBoxSeen answerMessageBox()
@@ -176,7 +209,7 @@ protected:
     // Presses Convert and answers every message box of the run; returns their texts.
     std::vector<std::string> convert(std::size_t expectedBoxes)
     {
-        click(kConvertButtonId);
+        click(ControlRole::ConvertButton);
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < expectedBoxes; ++i) {
             const MessageBoxSeen seen = answerMessageBox();
@@ -185,18 +218,19 @@ protected:
             EXPECT_FALSE(seen.icon);
             texts.push_back(seen.text);
         }
-        // The run has ended: the window answers again, and no further box is open.
+        // The window's thread takes a sent message only where it waits for messages: in the
+        // next box's loop, which that box has been made for, or back in the main loop once
+        // the run has ended. So once it answers, a box too many would already exist.
         DWORD_PTR ignored = 0;
         EXPECT_NE(::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored), 0);
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770").empty()) << "a message box too many";
+        EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770", true).empty()) << "a message box too many";
         return texts;
     }
 
     // Selects the directory list's row that names `folder` (as shown, without indent).
     void selectFolderRow(const std::string& folder)
     {
-        const HWND list = control(kDirectoryListId);
+        const HWND list = control(ControlRole::DirectoryList);
         const auto rows = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
         for (LRESULT row = 0; row < rows; ++row) {
             wchar_t item[512] = {};
@@ -216,21 +250,113 @@ protected:
     // What a double click on the selected row sends the window.
     void doubleClickSelectedFolder()
     {
-        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kDirectoryListId, LBN_DBLCLK),
-            reinterpret_cast<LPARAM>(control(kDirectoryListId)));
+        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(controlId(ControlRole::DirectoryList), LBN_DBLCLK),
+            reinterpret_cast<LPARAM>(control(ControlRole::DirectoryList)));
     }
 
     void pressEnterInFolderList()
     {
-        ::PostMessageW(control(kDirectoryListId), WM_KEYDOWN, VK_RETURN, 0);
-        ::PostMessageW(control(kDirectoryListId), WM_KEYUP, VK_RETURN, 0);
+        ::PostMessageW(control(ControlRole::DirectoryList), WM_KEYDOWN, VK_RETURN, 0);
+        ::PostMessageW(control(ControlRole::DirectoryList), WM_KEYUP, VK_RETURN, 0);
     }
 
     // Whether the directory list comes to show `path` (a posted message is handled after
     // any sent one, so the window is given time rather than asked).
     bool folderListShows(const std::string& path)
     {
-        return waitFor([&] { return text(kDirectoryListId) == path; });
+        return waitFor([&] { return text(ControlRole::DirectoryList) == path; });
+    }
+
+    void chooseDrive(wchar_t letter)
+    {
+        const HWND drives = control(ControlRole::DriveList);
+        const auto count = ::SendMessageW(drives, CB_GETCOUNT, 0, 0);
+        for (LRESULT item = 0; item < count; ++item) {
+            wchar_t shown[300] = {};
+            ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(shown));
+            if (shown[0] == letter && shown[1] == L':') {
+                ::SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+                ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(controlId(ControlRole::DriveList), CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(drives));
+                return;
+            }
+        }
+        ADD_FAILURE() << "the drive list does not show drive " << static_cast<char>(letter) << ":";
+    }
+
+    // A row of the directory list as the user sees it: its text, its icon, its mark.
+    struct FolderRowSeen {
+        std::string text;
+        bool openIcon = false;
+        bool openFolder = false;
+    };
+    std::vector<FolderRowSeen> folderRows() const
+    {
+        const HWND list = control(ControlRole::DirectoryList);
+        std::vector<FolderRowSeen> rows;
+        const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT row = 0; row < count; ++row) {
+            std::wstring item(
+                static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0)) + 1, L'\0');
+            item.resize(static_cast<std::size_t>(
+                ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(item.data()))));
+            const auto flags = ::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+            rows.push_back({narrow(item), (flags & kOpenIconRow) != 0, (flags & kOpenFolderRow) != 0});
+        }
+        return rows;
+    }
+
+    // The preview window, once it is shown.
+    HWND waitForPreview() const
+    {
+        HWND preview = nullptr;
+        waitFor([&] {
+            const auto found = windowsOf(process_.dwProcessId, kPreviewClassName);
+            preview = found.empty() ? nullptr : found.front();
+            return preview != nullptr;
+        });
+        return preview;
+    }
+    static std::string previewText(HWND preview, int id) { return textOf(::GetDlgItem(preview, id)); }
+
+    // What the screen shows of a window, pixel by pixel (0x00RRGGBB).
+    struct ScreenPixels {
+        std::vector<std::uint32_t> pixels;
+        template <typename Test> std::size_t count(Test test) const
+        {
+            return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), test));
+        }
+    };
+    static ScreenPixels screenPixels(HWND window)
+    {
+        RECT rect{};
+        ::GetWindowRect(window, &rect);
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        ScreenPixels seen;
+        if (width <= 0 || height <= 0)
+            return seen;
+        const HDC screen = ::GetDC(nullptr);
+        const HDC copy = ::CreateCompatibleDC(screen);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+        const HGDIOBJ previous = ::SelectObject(copy, bitmap);
+        ::BitBlt(copy, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ::SelectObject(copy, previous);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        seen.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        ::GetDIBits(copy, bitmap, 0, static_cast<UINT>(height), seen.pixels.data(), &info, DIB_RGB_COLORS);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(copy);
+        ::ReleaseDC(nullptr, screen);
+        for (std::uint32_t& pixel : seen.pixels)
+            pixel &= 0xFFFFFFu;
+        return seen;
     }
 
     bool exitedWithin(DWORD milliseconds, DWORD& exitCode)
@@ -250,37 +376,25 @@ protected:
 TEST_F(QuelixWindowTest, StartsWithTheFormsTextsAndConvertFocused)
 {
     start();
-    EXPECT_EQ(textOf(window_), "Quelix");
-    const std::pair<int, std::string> texts[] = {
-        {kDiameterEditId, ""},
-        {kPitchEditId, ""},
-        {kTurnsEditId, "1"},
-        {kDiameterIncrementEditId, "0"},
-        {kPitchIncrementEditId, "0"},
-        {kFileNameEditId, ""},
-        {kFileNameCaptionId, "出力ファイル名"},
-        {kDiameterCaptionId, "直径"},
-        {kPitchCaptionId, "ピッチ"},
-        {kTurnsCaptionId, "巻数"},
-        {kDirectionFrameId, "巻方向"},
-        {kRightHandedOptionId, "右"},
-        {kLeftHandedOptionId, "左"},
-        {kDiameterIncrementCaptionId, "径増分"},
-        {kPitchIncrementCaptionId, "ピッチ増分"},
-        {kConvertButtonId, "変\u3000換"},
-        {kExitButtonId, "終\u3000了"},
-    };
-    for (const auto& [id, expected] : texts)
-        EXPECT_EQ(text(id), expected) << "control " << id;
-    EXPECT_TRUE(checked(kRightHandedOptionId));
-    EXPECT_FALSE(checked(kLeftHandedOptionId));
-    EXPECT_EQ(text(kDirectoryListId), utf8(startFolder_));
-    EXPECT_EQ(text(kDriveListId).substr(0, 2), "c:");
+    EXPECT_EQ(textOf(window_), form::windowTitle(utf8(startFolder_)));
+    // Every caption and starting text of the form's table, control by control.
+    for (const form::FormControl& formControl : form::kFormControls) {
+        SCOPED_TRACE(std::string(formControl.objectName));
+        if (formControl.kind != form::ControlKind::DriveList && formControl.kind != form::ControlKind::DirectoryList) {
+            EXPECT_EQ(text(formControl.role), formControl.text);
+        }
+    }
+    EXPECT_EQ(text(ControlRole::TurnsEdit), "1");
+    EXPECT_EQ(text(ControlRole::ConvertButton), "変\u3000換");
+    EXPECT_TRUE(checked(ControlRole::RightHandedOption));
+    EXPECT_FALSE(checked(ControlRole::LeftHandedOption));
+    EXPECT_EQ(text(ControlRole::DirectoryList), utf8(startFolder_));
+    EXPECT_EQ(text(ControlRole::DriveList).substr(0, 2), "c:");
 
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ASSERT_TRUE(::GetGUIThreadInfo(process_.dwThreadId, &thread));
-    EXPECT_EQ(thread.hwndFocus, control(kConvertButtonId));
+    EXPECT_EQ(thread.hwndFocus, control(ControlRole::ConvertButton));
 }
 
 // What the exe's resources give: the manifest's per-monitor DPI awareness, the icon, and
@@ -329,64 +443,56 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
     const int dpi = static_cast<int>(getDpiForWindow(window_));
     const auto px = [dpi](int twips) { return ::MulDiv(twips, dpi, 1440); };
 
-    struct Place {
-        int id;
-        int left, top, width, height;
-        bool grows; // a caption may be wider or taller, to fit its text
-    };
-    const Place places[] = {
-        {kDirectoryListId, 240, 480, 2775, 3660, false},
-        {kFileNameCaptionId, 120, 4320, 1215, 255, true},
-        {kFileNameEditId, 120, 4680, 3015, 375, false},
-        {kDiameterCaptionId, 3120, 720, 615, 255, true},
-        {kDiameterEditId, 4200, 600, 1695, 375, false},
-        {kPitchEditId, 4200, 1080, 1695, 375, false},
-        {kTurnsEditId, 4200, 1560, 1695, 375, false},
-        {kDirectionFrameId, 3600, 2040, 1455, 1095, false},
-        {kRightHandedOptionId, 3600 + 480, 2040 + 360, 615, 180, true},
-        {kLeftHandedOptionId, 3600 + 480, 2040 + 720, 735, 180, true},
-        {kPitchIncrementCaptionId, 3120, 3840, 855, 255, true},
-        {kDiameterIncrementEditId, 4080, 3240, 1695, 375, false},
-        {kPitchIncrementEditId, 4080, 3720, 1695, 375, false},
-        {kConvertButtonId, 1440, 5280, 1215, 495, false},
-        {kExitButtonId, 3360, 5280, 1215, 495, false},
-    };
-    for (const Place& place : places) {
-        SCOPED_TRACE(place.id);
+    const form::FormControl& frame = form::formControl(form::kOptionFrame);
+    for (const form::FormControl& formControl : form::kFormControls) {
+        SCOPED_TRACE(std::string(formControl.objectName));
+        const bool inFrame = formControl.kind == form::ControlKind::Option;
+        // A caption may be wider or taller, to fit its text; the drive list's height is
+        // its drop-down's.
+        const bool grows = formControl.kind == form::ControlKind::Label || inFrame;
         RECT rect{};
-        ::GetWindowRect(control(place.id), &rect);
+        ::GetWindowRect(control(formControl.role), &rect);
         ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
-        EXPECT_EQ(rect.left, px(place.left));
-        EXPECT_EQ(rect.top, px(place.top));
-        if (place.grows) {
-            EXPECT_GE(rect.right - rect.left, px(place.width));
-            EXPECT_GE(rect.bottom - rect.top, px(place.height));
+        EXPECT_EQ(rect.left, px(formControl.left + (inFrame ? frame.left : 0)));
+        EXPECT_EQ(rect.top, px(formControl.top + (inFrame ? frame.top : 0)));
+        if (grows) {
+            EXPECT_GE(rect.right - rect.left, px(formControl.width));
+            EXPECT_GE(rect.bottom - rect.top, px(formControl.height));
         } else {
-            EXPECT_EQ(rect.right - rect.left, px(place.width));
-            EXPECT_EQ(rect.bottom - rect.top, px(place.height));
+            EXPECT_EQ(rect.right - rect.left, px(formControl.width));
+            if (formControl.kind != form::ControlKind::DriveList) {
+                EXPECT_EQ(rect.bottom - rect.top, px(formControl.height));
+            }
         }
     }
     RECT client{};
     ::GetClientRect(window_, &client);
-    EXPECT_EQ(client.right, px(6135));
-    EXPECT_EQ(client.bottom, px(6015));
+    EXPECT_EQ(client.right, px(form::kFormWidthTwips));
+    EXPECT_EQ(client.bottom, px(form::kFormHeightTwips));
 
     // Tab goes from Convert through the form's tab indexes, skipping the captions; the
     // two options are one stop, at the one selected, as in any Windows dialog.
-    const auto expectTabOrder = [this](const std::vector<int>& order) {
-        HWND current = control(kConvertButtonId);
-        for (const int id : order) {
+    const auto expectTabOrder = [this](ControlRole selectedOption) {
+        std::vector<ControlRole> order;
+        for (const form::FormControl* formControl : form::controlsInTabOrder()) {
+            const bool otherOption
+                = formControl->kind == form::ControlKind::Option && formControl->role != selectedOption;
+            if (form::takesFocus(formControl->kind) && !otherOption)
+                order.push_back(formControl->role);
+        }
+        ASSERT_EQ(order.front(), ControlRole::ConvertButton);
+        order.push_back(ControlRole::ConvertButton); // and round again
+        HWND current = control(ControlRole::ConvertButton);
+        for (std::size_t i = 1; i < order.size(); ++i) {
             current = ::GetNextDlgTabItem(window_, current, FALSE);
-            EXPECT_EQ(::GetDlgCtrlID(current), id);
+            EXPECT_EQ(::GetDlgCtrlID(current), controlId(order[i])) << "stop " << i;
         }
     };
-    expectTabOrder({kExitButtonId, kDriveListId, kDiameterEditId, kFileNameEditId, kDirectoryListId, kPitchEditId,
-        kTurnsEditId, kRightHandedOptionId, kDiameterIncrementEditId, kPitchIncrementEditId, kConvertButtonId});
-    click(kLeftHandedOptionId);
-    EXPECT_TRUE(waitFor([this] { return checked(kLeftHandedOptionId); }));
-    EXPECT_FALSE(checked(kRightHandedOptionId));
-    expectTabOrder({kExitButtonId, kDriveListId, kDiameterEditId, kFileNameEditId, kDirectoryListId, kPitchEditId,
-        kTurnsEditId, kLeftHandedOptionId, kDiameterIncrementEditId});
+    expectTabOrder(ControlRole::RightHandedOption);
+    click(ControlRole::LeftHandedOption);
+    EXPECT_TRUE(waitFor([this] { return checked(ControlRole::LeftHandedOption); }));
+    EXPECT_FALSE(checked(ControlRole::RightHandedOption));
+    expectTabOrder(ControlRole::LeftHandedOption);
 }
 
 // The form at 144 DPI, as on a monitor at 150 %: Wine's DPI is a registry value read
@@ -418,7 +524,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(client.right, ::MulDiv(6135, 144, 1440));
     EXPECT_EQ(client.bottom, ::MulDiv(6015, 144, 1440));
     RECT convert{};
-    ::GetWindowRect(control(kConvertButtonId), &convert);
+    ::GetWindowRect(control(ControlRole::ConvertButton), &convert);
     ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&convert), 2);
     EXPECT_EQ(convert.left, 144);
     EXPECT_EQ(convert.top, 528);
@@ -429,14 +535,14 @@ TEST_F(QuelixWindowTest, RefusalsComeInOrderInPlainMessageBoxes)
 {
     start();
     EXPECT_EQ(convert(2), (std::vector<std::string>{"ファイル名を入力してください。", "直径を入力してください。"}));
-    type(kDiameterEditId, "10");
-    type(kPitchEditId, "2");
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
     EXPECT_EQ(convert(1), std::vector<std::string>{"ファイル名を入力してください。"});
-    type(kFileNameEditId, "helix");
-    type(kPitchEditId, "abc");
+    type(ControlRole::FileNameEdit, "helix");
+    type(ControlRole::PitchEdit, "abc");
     EXPECT_EQ(convert(1), std::vector<std::string>{"ピッチを入力してください。"});
-    type(kPitchEditId, "2");
-    type(kTurnsEditId, "10001");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::TurnsEdit, "10001");
     EXPECT_EQ(convert(1), std::vector<std::string>{"巻数が多すぎます。10000巻以下にしてください。"});
     EXPECT_FALSE(fs::exists(startFolder_ / "helix.dxf"));
 }
@@ -451,17 +557,17 @@ TEST_F(QuelixWindowTest, WritesIntoTheFolderChosenInTheListsWithTheStartFoldersT
 
     selectFolderRow("出力");
     pressEnterInFolderList();
-    EXPECT_TRUE(folderListShows(utf8(output))) << text(kDirectoryListId);
+    EXPECT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);
     selectFolderRow("図面");
     doubleClickSelectedFolder();
-    EXPECT_TRUE(folderListShows(utf8(output / fromUtf8("図面")))) << text(kDirectoryListId);
+    EXPECT_TRUE(folderListShows(utf8(output / fromUtf8("図面")))) << text(ControlRole::DirectoryList);
     selectFolderRow("出力");
     doubleClickSelectedFolder();
-    ASSERT_TRUE(folderListShows(utf8(output))) << text(kDirectoryListId);
+    ASSERT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);
 
-    type(kDiameterEditId, "10");
-    type(kPitchEditId, "2");
-    type(kFileNameEditId, "ばね.txt");
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::FileNameEdit, "ばね.txt");
     EXPECT_EQ(convert(1), std::vector<std::string>{"変換しました"});
     const fs::path written = output / fromUtf8("ばね.dxf");
     ASSERT_TRUE(fs::exists(written));
@@ -472,34 +578,172 @@ TEST_F(QuelixWindowTest, WritesIntoTheFolderChosenInTheListsWithTheStartFoldersT
     EXPECT_EQ(convert(1), std::vector<std::string>{"PreData.txtファイルが存在しません"});
 }
 
-TEST_F(QuelixWindowTest, ChoosingADriveMovesTheFolderList)
+TEST_F(QuelixWindowTest, ChoosingADriveFindsTheFolderLastOpenThere)
 {
     ASSERT_NE(::GetDriveTypeW(L"Q:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR))
         << "drive Q: is missing: run the tests through scripts/wine-run";
-    const fs::path onQ = "Q:\\window-test.dxf";
-    fs::remove(onQ);
+    const fs::path coils = "Q:\\window-test-coils";
+    fs::remove_all(coils);
+    fs::create_directory(coils);
     start();
 
-    const HWND drives = control(kDriveListId);
-    const auto count = ::SendMessageW(drives, CB_GETCOUNT, 0, 0);
-    LRESULT driveQ = CB_ERR;
-    for (LRESULT item = 0; item < count; ++item) {
-        wchar_t shown[300] = {};
-        ::SendMessageW(drives, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(shown));
-        if (shown[0] == L'q' && shown[1] == L':')
-            driveQ = item;
-    }
-    ASSERT_NE(driveQ, CB_ERR) << "the drive list does not show drive Q:";
-    ::SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(driveQ), 0);
-    ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kDriveListId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(drives));
-    EXPECT_TRUE(folderListShows("Q:\\")) << text(kDirectoryListId);
+    // The first time on a drive: its root.
+    chooseDrive(L'q');
+    EXPECT_TRUE(folderListShows("Q:\\")) << text(ControlRole::DirectoryList);
+    selectFolderRow("window-test-coils");
+    doubleClickSelectedFolder();
+    ASSERT_TRUE(folderListShows(utf8(coils))) << text(ControlRole::DirectoryList);
+    EXPECT_EQ(textOf(window_), form::windowTitle(utf8(coils)));
 
-    type(kDiameterEditId, "10");
-    type(kPitchEditId, "2");
-    type(kFileNameEditId, "window-test");
+    // Back on C:, the folder the program started in; back on Q:, the folder opened there.
+    chooseDrive(L'c');
+    EXPECT_TRUE(folderListShows(utf8(startFolder_))) << text(ControlRole::DirectoryList);
+    chooseDrive(L'q');
+    EXPECT_TRUE(folderListShows(utf8(coils))) << text(ControlRole::DirectoryList);
+
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    type(ControlRole::FileNameEdit, "window-test");
     EXPECT_EQ(convert(1), std::vector<std::string>{"変換しました"});
-    EXPECT_TRUE(fs::exists(onQ));
-    fs::remove(onQ);
+    EXPECT_TRUE(fs::exists(coils / "window-test.dxf"));
+    fs::remove_all(coils);
+}
+
+TEST_F(QuelixWindowTest, TheFolderListMarksTheOpenFolderAndReadsAgainWhenActivated)
+{
+    fs::create_directory(startFolder_ / fromUtf8("図面"));
+    start();
+
+    const std::vector<FolderRowSeen> rows = folderRows();
+    ASSERT_GE(rows.size(), 3u);
+    // C:\ and each folder down to the open one with an open-folder icon, the open one
+    // alone marked, its subfolders below it closed and one step further in.
+    std::size_t openRows = 0;
+    std::size_t openRow = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].openFolder) {
+            ++openRows;
+            openRow = row;
+        }
+    }
+    ASSERT_EQ(openRows, 1u);
+    EXPECT_EQ(rows[0].text, "C:\\");
+    EXPECT_EQ(rows[openRow].text.substr(rows[openRow].text.find_first_not_of(' ')), "Quelix");
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(rows[row].text);
+        EXPECT_EQ(rows[row].openIcon, row <= openRow);
+    }
+    const std::size_t openIndent = rows[openRow].text.find_first_not_of(' ');
+    EXPECT_EQ(rows[openRow + 1].text, std::string(openIndent + form::kIndentPerLevel, ' ') + "図面");
+    // The highlighted row starts on the open folder; highlighting another marks nothing.
+    EXPECT_EQ(::SendMessageW(control(ControlRole::DirectoryList), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(openRow));
+    selectFolderRow("図面");
+    EXPECT_TRUE(folderRows()[openRow].openFolder);
+    EXPECT_FALSE(folderRows()[openRow + 1].openFolder);
+
+    // A folder made while the window was inactive shows when it is active again.
+    fs::create_directory(startFolder_ / fromUtf8("新しい図面"));
+    ::PostMessageW(window_, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    ::PostMessageW(window_, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_TRUE(waitFor([this] {
+        for (const FolderRowSeen& row : folderRows()) {
+            if (row.text.find("新しい図面") != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(textOf(window_), form::windowTitle(utf8(startFolder_)));
+}
+
+TEST_F(QuelixWindowTest, TheMenuAndF5OpenThePreviewBesideTheForm)
+{
+    start();
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+
+    // What choosing 表示 → プレビュー sends the window.
+    ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kPreviewCommandId, 0), 0);
+    const HWND preview = waitForPreview();
+    ASSERT_NE(preview, nullptr) << "the preview did not open";
+    EXPECT_EQ(textOf(preview), form::caption::kPreviewTitle);
+    // The figures of the D 10, P 2 helix of one turn: 73 vertices, 5° apart.
+    ASSERT_TRUE(waitFor([&] { return previewText(preview, kVertexCountId) == "73"; }))
+        << previewText(preview, kVertexCountId);
+    EXPECT_EQ(previewText(preview, kTotalHeightId), "2");
+    EXPECT_EQ(previewText(preview, kFinalDiameterId), "10");
+    EXPECT_EQ(previewText(preview, kFinalPitchId), "2");
+    const double length = std::stod(previewText(preview, kHelixLengthId));
+    const double trueLength = std::hypot(10 * 3.14159265358979, 2.0);
+    EXPECT_TRUE(length < trueLength && length > trueLength * 0.999) << length;
+
+    // Beside the form, not over it, and inside the screen.
+    RECT form{};
+    RECT beside{};
+    RECT overlap{};
+    ::GetWindowRect(window_, &form);
+    ::GetWindowRect(preview, &beside);
+    EXPECT_FALSE(::IntersectRect(&overlap, &form, &beside));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(preview, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_GE(beside.left, monitor.rcWork.left);
+    EXPECT_GE(beside.top, monitor.rcWork.top);
+    EXPECT_LE(beside.right, monitor.rcWork.right);
+    EXPECT_LE(beside.bottom, monitor.rcWork.bottom);
+
+    // The views show the helix around the base circle, once they are painted.
+    const HWND topView = ::GetDlgItem(preview, kTopViewId);
+    EXPECT_TRUE(waitFor([&] {
+        const ScreenPixels top = screenPixels(topView);
+        return top.count(isHelixColour) > 100u && top.count(isCircleColour) > 50u;
+    })) << "the top view shows no helix around a circle";
+
+    // Closed, it comes back with F5 pressed in the form.
+    ::PostMessageW(preview, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return !::IsWindowVisible(preview); }));
+    ::PostMessageW(control(ControlRole::ConvertButton), WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(waitForPreview(), preview);
+    EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770", true).empty());
+}
+
+TEST_F(QuelixWindowTest, ThePreviewFollowsTheFieldsTurnsAndShowsRefusalsInPlace)
+{
+    start();
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    ::PostMessageW(control(ControlRole::ConvertButton), WM_KEYDOWN, VK_F5, 0);
+    const HWND preview = waitForPreview();
+    ASSERT_NE(preview, nullptr) << "F5 did not open the preview";
+    ASSERT_TRUE(waitFor([&] { return previewText(preview, kVertexCountId) == "73"; }));
+    const HWND front = ::GetDlgItem(preview, kFrontViewId);
+    const ScreenPixels oneTurn = screenPixels(front);
+
+    type(ControlRole::TurnsEdit, "3");
+    EXPECT_TRUE(waitFor([&] { return previewText(preview, kVertexCountId) == "217"; }));
+    EXPECT_EQ(previewText(preview, kTotalHeightId), "6");
+    EXPECT_TRUE(waitFor([&] { return screenPixels(front).pixels != oneTurn.pixels; })) << "the picture stayed";
+
+    // The turned view turns with the mouse; the others stay.
+    const HWND turnedView = ::GetDlgItem(preview, kTurnedViewId);
+    const ScreenPixels before = screenPixels(turnedView);
+    const ScreenPixels frontBefore = screenPixels(front);
+    ::PostMessageW(turnedView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    ::PostMessageW(turnedView, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(160, 80));
+    ::PostMessageW(turnedView, WM_LBUTTONUP, 0, MAKELPARAM(160, 80));
+    EXPECT_TRUE(waitFor([&] { return screenPixels(turnedView).pixels != before.pixels; })) << "the view did not turn";
+    EXPECT_EQ(screenPixels(front).pixels, frontBefore.pixels);
+
+    // A refusal stands in place of the views, never in a message box.
+    const HWND refusal = ::GetDlgItem(preview, kRefusalMessageId);
+    type(ControlRole::PitchEdit, "0");
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowVisible(refusal) != 0; }));
+    EXPECT_EQ(textOf(refusal), "ピッチを入力してください。");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(preview, kTopViewId)));
+    EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770", true).empty());
+    type(ControlRole::PitchEdit, "2");
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowVisible(refusal) == 0; }));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(preview, kTopViewId)));
+    EXPECT_EQ(previewText(preview, kVertexCountId), "217");
 }
 
 TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)
@@ -508,7 +752,7 @@ TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)
         SCOPED_TRACE(byExitButton ? "Exit" : "close");
         start();
         if (byExitButton) {
-            click(kExitButtonId);
+            click(ControlRole::ExitButton);
         } else {
             ::PostMessageW(window_, WM_CLOSE, 0, 0);
         }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What both preview windows share besides the picture itself: where the window goes and
+// how its figures read.
+namespace quelix::form {
+
+// A rectangle on the screen, in pixels.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+bool overlap(const ScreenRect& a, const ScreenRect& b);
+
+// Where the preview opens: beside the form (frames included), not over it, and inside
+// the screen's work area. It goes right of the form where it fits, else left, else below,
+// else above, lined up with the form's top (or left) as far as the screen allows; on a
+// screen too small for any of these it takes the side with the most room and shrinks to
+// it. `gap` pixels stay free between the two.
+ScreenRect previewPlacement(const ScreenRect& form, int width, int height, const ScreenRect& screen, int gap);
+
+// A figure as the preview shows it: ten significant digits, no trailing zeros; words
+// saying it is too large to show where it overflows a double.
+std::string figureText(double value);
+// A count with a comma between thousands: "720,001".
+std::string countText(std::size_t count);
+
+} // namespace quelix::form

@@ -1,0 +1,463 @@
+#include "windows/preview_window.h"
+
+#include "conversion/windows/utf16.h"
+#include "form/captions.h"
+#include "form/preview_layout.h"
+#include "windows/control_ids.h"
+#include "windows/window_metrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelix::win32_ui {
+namespace {
+
+using quelix::win32::widen;
+
+// Posted by the worker when its picture is ready.
+constexpr UINT kComputedMessage = WM_APP + 1;
+// The pause in typing after which the picture follows the fields.
+constexpr UINT_PTR kPauseTimer = 1;
+constexpr UINT kPauseMilliseconds = 150;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+// The client area at 96 dpi when the window first opens.
+constexpr int kClientWidth = 560;
+constexpr int kClientHeight = 580;
+
+// The colours of the parts, as in the Qt preview: the helix stands out, the reference
+// lines stay quiet.
+const COLORREF kHelixColour = RGB(25, 90, 200);
+const COLORREF kCircleColour = RGB(225, 125, 0);
+const COLORREF kGuideColour = RGB(165, 165, 165);
+
+constexpr int kViewIds[kPreviewViewCount] = {kTopViewId, kFrontViewId, kTurnedViewId};
+constexpr int kFigureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};
+constexpr std::string_view kFigureCaptions[] = {form::caption::kVertexCount, form::caption::kTotalHeight,
+    form::caption::kFinalDiameter, form::caption::kFinalPitch, form::caption::kHelixLength};
+constexpr std::string_view kViewCaptions[kPreviewViewCount]
+    = {form::caption::kTopView, form::caption::kFrontView, form::caption::kTurnedView};
+// The captions' own IDs: above the views, and before each figure.
+constexpr int kViewCaptionId = 311;
+constexpr int kFigureCaptionId = 331;
+
+std::wstring wide(std::string_view utf8)
+{
+    return widen(std::string(utf8));
+}
+
+POINT toPixel(Point2 point)
+{
+    // GDI takes 32-bit coordinates; a fitted picture stays far inside them.
+    const auto clamp = [](double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); };
+    return {clamp(point.x), clamp(point.y)};
+}
+
+void polyline(HDC dc, const std::vector<Point2>& points)
+{
+    std::vector<POINT> pixels;
+    pixels.reserve(points.size());
+    for (const Point2& point : points)
+        pixels.push_back(toPixel(point));
+    if (pixels.size() >= 2)
+        ::Polyline(dc, pixels.data(), static_cast<int>(pixels.size()));
+}
+
+ViewAngles turned(ViewAngles angles, int dx, int dy)
+{
+    constexpr double kDegreesPerPixel = 0.5;
+    angles.azimuthDegrees = std::remainder(angles.azimuthDegrees - dx * kDegreesPerPixel, 360.0);
+    angles.elevationDegrees = std::clamp(angles.elevationDegrees + dy * kDegreesPerPixel, -90.0, 90.0);
+    return angles;
+}
+
+} // namespace
+
+std::unique_ptr<PreviewWindow> PreviewWindow::create(HINSTANCE instance, HWND owner)
+{
+    static const bool registered = [instance] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &PreviewWindow::windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kPreviewClassName;
+        WNDCLASSEXW viewClass{};
+        viewClass.cbSize = sizeof viewClass;
+        viewClass.lpfnWndProc = &PreviewWindow::viewProcedure;
+        viewClass.hInstance = instance;
+        viewClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        viewClass.lpszClassName = kPreviewViewClassName;
+        return ::RegisterClassExW(&windowClass) != 0 && ::RegisterClassExW(&viewClass) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    std::unique_ptr<PreviewWindow> preview(new PreviewWindow(owner));
+    const HWND created = ::CreateWindowExW(0, kPreviewClassName, wide(form::caption::kPreviewTitle).c_str(),
+        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, preview.get());
+    if (created == nullptr)
+        return nullptr;
+    return preview;
+}
+
+PreviewWindow::PreviewWindow(HWND owner)
+    : owner_(owner)
+{
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    // The worker holds only its own copies; its picture is simply not shown.
+    if (worker_.joinable())
+        worker_.join();
+    if (window_ != nullptr)
+        ::DestroyWindow(window_);
+    if (font_ != nullptr)
+        ::DeleteObject(font_);
+}
+
+LRESULT CALLBACK PreviewWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<PreviewWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = self->handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT CALLBACK PreviewWindow::viewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<PreviewWindow*>(::GetWindowLongPtrW(::GetParent(view), GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcW(view, message, wParam, lParam);
+    const bool turns = ::GetDlgCtrlID(view) == kTurnedViewId;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills every pixel
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = ::BeginPaint(view, &paint);
+        self->paintView(view, dc);
+        ::EndPaint(view, &paint);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        if (turns) {
+            ::SetCapture(view);
+            self->lastDrag_ = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        if (turns && (wParam & MK_LBUTTON) != 0 && ::GetCapture() == view) {
+            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            const int dx = at.x - self->lastDrag_.x;
+            const int dy = at.y - self->lastDrag_.y;
+            self->lastDrag_ = at;
+            if (dx != 0 || dy != 0)
+                self->turn(dx, dy);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (::GetCapture() == view)
+            ::ReleaseCapture();
+        return 0;
+    case WM_SETCURSOR:
+        ::SetCursor(::LoadCursorW(nullptr, turns ? IDC_SIZEALL : IDC_ARROW));
+        return TRUE;
+    default:
+        return ::DefWindowProcW(view, message, wParam, lParam);
+    }
+}
+
+LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        dpi_ = dpiOf(window_);
+        createControls();
+        return 0;
+    case WM_SIZE:
+        layOut();
+        schedule();
+        return 0;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut();
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == kPauseTimer)
+            compute();
+        return 0;
+    case kComputedMessage:
+        computed();
+        return 0;
+    case WM_CLOSE:
+        // Closing hides the preview; F5 brings it back as it was.
+        ::ShowWindow(window_, SW_HIDE);
+        return 0;
+    default:
+        return ::DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void PreviewWindow::createControls()
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    const auto child = [&](const wchar_t* className, const std::wstring& text, DWORD style, int id) {
+        ::CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    };
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        child(L"STATIC", wide(kViewCaptions[view]), SS_LEFT | SS_NOPREFIX, kViewCaptionId + static_cast<int>(view));
+        child(kPreviewViewClassName, L"", WS_BORDER, kViewIds[view]);
+    }
+    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
+        child(L"STATIC", wide(kFigureCaptions[figure]), SS_LEFT | SS_NOPREFIX,
+            kFigureCaptionId + static_cast<int>(figure));
+        child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kFigureIds[figure]);
+    }
+    child(L"STATIC", L"", SS_CENTER | SS_NOPREFIX, kRefusalMessageId);
+    ::ShowWindow(::GetDlgItem(window_, kRefusalMessageId), SW_HIDE);
+}
+
+void PreviewWindow::layOut()
+{
+    if (font_ != nullptr)
+        ::DeleteObject(font_);
+    font_ = messageFont(dpi_);
+    for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    const HDC dc = ::GetDC(window_);
+    const HGDIOBJ previousFont = ::SelectObject(dc, font_);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previousFont);
+    ::ReleaseDC(window_, dc);
+
+    RECT clientRect{};
+    ::GetClientRect(window_, &clientRect);
+    const int clientWidth = static_cast<int>(clientRect.right);
+    const int clientHeight = static_cast<int>(clientRect.bottom);
+    const auto scaled = [this](int pixels) { return ::MulDiv(pixels, static_cast<int>(dpi_), 96); };
+    const int margin = scaled(8);
+    const int line = metrics.tmHeight + scaled(4);
+    const int columnWidth = std::max((clientWidth - 3 * margin) / 2, 1);
+    const int viewHeight = std::max((clientHeight - 3 * margin - 2 * line) / 2, 1);
+    const auto place = [this](int id, int left, int top, int width, int height) {
+        ::SetWindowPos(::GetDlgItem(window_, id), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // Top and front side by side; below, the turned view and the figures.
+    const int columns[] = {margin, 2 * margin + columnWidth};
+    const int rows[] = {margin, 2 * margin + line + viewHeight};
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        const int left = columns[view == 1 ? 1 : 0];
+        const int top = rows[view == 2 ? 1 : 0];
+        place(kViewCaptionId + static_cast<int>(view), left, top, columnWidth, line);
+        place(kViewIds[view], left, top + line, columnWidth, viewHeight);
+    }
+    const int captionWidth = columnWidth / 2;
+    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
+        const int top = rows[1] + line + static_cast<int>(figure) * line;
+        place(kFigureCaptionId + static_cast<int>(figure), columns[1], top, captionWidth, line);
+        place(kFigureIds[figure], columns[1] + captionWidth, top, columnWidth - captionWidth, line);
+    }
+    place(kRefusalMessageId, margin, clientHeight / 3, std::max(clientWidth - 2 * margin, 1), clientHeight / 3);
+    ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PreviewWindow::show()
+{
+    if (!placed_) {
+        placed_ = true;
+        RECT form{};
+        ::GetWindowRect(owner_, &form);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT frame{0, 0, ::MulDiv(kClientWidth, static_cast<int>(dpi_), 96),
+            ::MulDiv(kClientHeight, static_cast<int>(dpi_), 96)};
+        adjustWindowRect(frame, kWindowStyle, 0, false, dpi_);
+        const form::ScreenRect placed
+            = form::previewPlacement({form.left, form.top, form.right - form.left, form.bottom - form.top},
+                frame.right - frame.left, frame.bottom - frame.top,
+                {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - monitor.rcWork.left,
+                    monitor.rcWork.bottom - monitor.rcWork.top},
+                ::MulDiv(8, static_cast<int>(dpi_), 96));
+        ::SetWindowPos(
+            window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const bool wasVisible = ::IsWindowVisible(window_) != 0;
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    ::SetForegroundWindow(window_);
+    if (!wasVisible)
+        compute();
+}
+
+void PreviewWindow::setFields(const ConvertRequest& fields)
+{
+    fields_ = fields;
+    schedule();
+}
+
+void PreviewWindow::schedule()
+{
+    if (::IsWindowVisible(window_))
+        ::SetTimer(window_, kPauseTimer, kPauseMilliseconds, nullptr);
+}
+
+void PreviewWindow::turn(int dx, int dy)
+{
+    angles_ = turned(angles_, dx, dy);
+    compute();
+}
+
+void PreviewWindow::compute()
+{
+    ::KillTimer(window_, kPauseTimer);
+    if (computing_) {
+        again_ = true;
+        return;
+    }
+    again_ = false;
+    computing_ = true;
+    if (worker_.joinable())
+        worker_.join();
+
+    PreviewRequest request;
+    request.fields = fields_;
+    request.angles = angles_;
+    const double scale = dpi_ / 96.0;
+    request.margin = 8 * scale;
+    request.tolerance = 0.25 * scale;
+    for (std::size_t view = 0; view < kPreviewViewCount; ++view) {
+        RECT rect{};
+        ::GetClientRect(::GetDlgItem(window_, kViewIds[view]), &rect);
+        request.rects[view] = {0, 0, static_cast<double>(std::max<LONG>(rect.right, 1)),
+            static_cast<double>(std::max<LONG>(rect.bottom, 1))};
+    }
+    const HWND target = window_;
+    auto work = [this, request, target] {
+        PreviewPicture picture = drawPreview(request);
+        {
+            const std::lock_guard lock(resultLock_);
+            result_ = std::move(picture);
+        }
+        ::PostMessageW(target, kComputedMessage, 0, 0);
+    };
+    try {
+        worker_ = std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: the picture is computed here, later than usual
+    }
+}
+
+void PreviewWindow::computed()
+{
+    std::optional<PreviewPicture> result;
+    {
+        const std::lock_guard lock(resultLock_);
+        result.swap(result_);
+    }
+    if (!result)
+        return;
+    computing_ = false;
+    if (again_) {
+        compute();
+        return;
+    }
+    picture_ = std::move(*result);
+    hasPicture_ = true;
+    showPicture();
+}
+
+void PreviewWindow::showPicture()
+{
+    const bool refused = !picture_.refusal.empty();
+    ::SetDlgItemTextW(window_, kRefusalMessageId, widen(picture_.refusal).c_str());
+    if (!refused) {
+        const HelixFigures& figures = picture_.figures;
+        const std::string texts[] = {form::countText(figures.vertexCount), form::figureText(figures.totalHeight),
+            form::figureText(figures.finalDiameter), form::figureText(figures.finalPitch),
+            form::figureText(figures.length)};
+        for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure)
+            ::SetDlgItemTextW(window_, kFigureIds[figure], widen(texts[figure]).c_str());
+    }
+    // The refusal stands in place of the views and the figures.
+    for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const bool isRefusal = ::GetDlgCtrlID(child) == kRefusalMessageId;
+        ::ShowWindow(child, isRefusal == refused ? SW_SHOW : SW_HIDE);
+    }
+    for (const int id : kViewIds)
+        ::InvalidateRect(::GetDlgItem(window_, id), nullptr, FALSE);
+}
+
+void PreviewWindow::paintView(HWND view, HDC target) const
+{
+    RECT rect{};
+    ::GetClientRect(view, &rect);
+    // Painted off screen first, so that a turning view does not flicker.
+    const HDC dc = ::CreateCompatibleDC(target);
+    const HBITMAP bitmap
+        = ::CreateCompatibleBitmap(target, std::max<LONG>(rect.right, 1), std::max<LONG>(rect.bottom, 1));
+    const HGDIOBJ previousBitmap = ::SelectObject(dc, bitmap);
+    ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+
+    const auto index = static_cast<std::size_t>(
+        std::find(std::begin(kViewIds), std::end(kViewIds), ::GetDlgCtrlID(view)) - std::begin(kViewIds));
+    if (hasPicture_ && picture_.refusal.empty() && index < kPreviewViewCount) {
+        const ViewPicture& picture = picture_.views[index];
+        const double scale = dpi_ / 96.0;
+        const auto pen = [&](COLORREF colour, double width) {
+            return ::CreatePen(PS_SOLID, std::max(1, static_cast<int>(std::lround(width * scale))), colour);
+        };
+        const HPEN guidePen = pen(kGuideColour, 1.0);
+        const HPEN circlePen = pen(kCircleColour, 1.5);
+        const HPEN helixPen = pen(kHelixColour, 1.2);
+        const HGDIOBJ previousPen = ::SelectObject(dc, guidePen);
+        for (const auto& line : picture.crossAndAxis)
+            polyline(dc, line);
+        ::SelectObject(dc, circlePen);
+        polyline(dc, picture.baseCircle);
+        // Segments that follow on from each other are drawn as one polyline.
+        ::SelectObject(dc, helixPen);
+        std::vector<Point2> run;
+        for (const Segment& segment : picture.helix) {
+            if (!run.empty() && !(run.back() == segment.from)) {
+                polyline(dc, run);
+                run.clear();
+            }
+            if (run.empty())
+                run.push_back(segment.from);
+            run.push_back(segment.to);
+        }
+        polyline(dc, run);
+        ::SelectObject(dc, previousPen);
+        ::DeleteObject(helixPen);
+        ::DeleteObject(circlePen);
+        ::DeleteObject(guidePen);
+    }
+    ::BitBlt(target, 0, 0, rect.right, rect.bottom, dc, 0, 0, SRCCOPY);
+    ::SelectObject(dc, previousBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+}
+
+} // namespace quelix::win32_ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "conversion/convert_request.h"
+#include "conversion/preview_picture.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quelix::win32_ui {
+
+// The preview of the drawing a Convert run would write, as the Qt window shows it: from
+// above, from the front and turned with the mouse, with the figures a spring maker reads
+// off a coil, painted with GDI from conversion/preview_projection.h. It follows the
+// fields after a short pause in typing and computes on a worker thread, so the form
+// never waits for it. Where a run would refuse the fields, it shows that refusal in place
+// of the views; it never opens a message box. Control IDs: windows/control_ids.h.
+class PreviewWindow {
+public:
+    // A window owned by `owner`, not shown yet.
+    static std::unique_ptr<PreviewWindow> create(HINSTANCE instance, HWND owner);
+    ~PreviewWindow();
+    PreviewWindow(const PreviewWindow&) = delete;
+    PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    // The fields to preview; the picture follows once typing pauses.
+    void setFields(const ConvertRequest& fields);
+    // Shows the window: the first time beside its owner, inside the screen.
+    void show();
+
+private:
+    PreviewWindow(HWND owner);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK viewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void layOut();
+    void schedule();
+    void compute();
+    void computed();
+    void showPicture();
+    void paintView(HWND view, HDC dc) const;
+    void turn(int dx, int dy);
+
+    HWND owner_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = 96;
+    bool placed_ = false;
+
+    ConvertRequest fields_;
+    ViewAngles angles_;
+    POINT lastDrag_{};
+    // The worker and what it hands back; `computing_` is set from its start until its
+    // picture is shown, `again_` when the inputs changed meanwhile.
+    std::thread worker_;
+    std::mutex resultLock_;
+    std::optional<PreviewPicture> result_;
+    bool computing_ = false;
+    bool again_ = false;
+    PreviewPicture picture_;
+    bool hasPicture_ = false;
+};
+
+} // namespace quelix::win32_ui

@@ -1,0 +1,61 @@
+#include "windows/window_metrics.h"
+
+namespace quelix::win32_ui {
+namespace {
+
+template <typename Function> Function user32Function(const char* name)
+{
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+} // namespace
+
+UINT dpiOf(HWND window)
+{
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = user32Function<GetDpiForWindow>("GetDpiForWindow");
+    if (getDpiForWindow != nullptr && window != nullptr)
+        return getDpiForWindow(window);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
+HFONT messageFont(UINT dpi, bool bold)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    using SystemParametersInfoForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto forDpi = user32Function<SystemParametersInfoForDpi>("SystemParametersInfoForDpi");
+    if (forDpi != nullptr) {
+        forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    } else {
+        // The font at the system's DPI, scaled to the window's.
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        const UINT systemDpi = dpiOf(nullptr);
+        metrics.lfMessageFont.lfHeight = ::MulDiv(
+            metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi == 0 ? 96 : systemDpi));
+    }
+    if (bold)
+        metrics.lfMessageFont.lfWeight = FW_BOLD;
+    return ::CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+void adjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, bool hasMenu, UINT dpi)
+{
+    using AdjustWindowRectExForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto forDpi = user32Function<AdjustWindowRectExForDpi>("AdjustWindowRectExForDpi");
+    if (forDpi == nullptr || forDpi(&rect, style, hasMenu ? TRUE : FALSE, exStyle, dpi) == 0)
+        ::AdjustWindowRectEx(&rect, style, hasMenu ? TRUE : FALSE, exStyle);
+}
+
+int systemMetric(int index, UINT dpi)
+{
+    using GetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto forDpi = user32Function<GetSystemMetricsForDpi>("GetSystemMetricsForDpi");
+    return forDpi != nullptr ? forDpi(index, dpi) : ::MulDiv(::GetSystemMetrics(index), static_cast<int>(dpi), 96);
+}
+
+} // namespace quelix::win32_ui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+// The DPI and the fonts both windows lay themselves out with, on every Windows: the
+// functions of newer Windows are looked up, and where they are missing the system's DPI
+// is used and does not change.
+namespace quelix::win32_ui {
+
+UINT dpiOf(HWND window);
+// The system's message font at `dpi`; `bold` for its bold face.
+HFONT messageFont(UINT dpi, bool bold = false);
+// The window rectangle for a client rectangle, at `dpi`.
+void adjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, bool hasMenu, UINT dpi);
+int systemMetric(int index, UINT dpi);
+
+} // namespace quelix::win32_ui
