@@ -4,6 +4,7 @@
 #include "cli/csv_reader.h"
 #include "cli/table_encoding.h"
 #include "conversion/drawing_destination.h"
+#include "conversion/field_text.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 
@@ -15,15 +16,6 @@
 
 namespace quelix {
 namespace {
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string asciiLower(std::string_view text)
 {

@@ -12,4 +12,7 @@ namespace quelix {
 // or not, passes through unchanged.
 std::string foldFullWidth(std::string_view text);
 
+// The text without the spaces and tabs around it.
+std::string_view trimBlanks(std::string_view text);
+
 } // namespace quelix

@@ -1,5 +1,6 @@
 #include "conversion/spring_design.h"
 
+#include "conversion/field_text.h"
 #include "conversion/spring_geometry.h"
 
 #include <algorithm>
@@ -23,15 +24,6 @@ constexpr std::array kEndTypes = {
     EndTypeNames{EndType::Open, "open", "オープンエンド（研削なし）"},
     EndTypeNames{EndType::OpenGround, "open-ground", "オープンエンド（研削あり）"},
 };
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
