@@ -349,7 +349,7 @@ int runBatch(
     for (std::size_t index = 0; index < table.rows.size(); ++index) {
         const BatchRow& row = table.rows[index];
         const std::string prefix = std::to_string(row.rowNumber) + "行目: ";
-        const auto tell = [&console, &progress, &row, prefix](const Message& message) {
+        const auto tell = [&console, &progress, prefix](const Message& message) {
             progress.wipe();
             if (message.kind == Message::Kind::Completion)
                 return; // told with the path below

@@ -474,6 +474,8 @@ void commitTogether(std::span<ReplacementFile* const> files)
 {
     std::vector<PosixReplacementFile*> ours;
     for (ReplacementFile* file : files) {
+        if (file == nullptr)
+            continue;
         auto* posix = dynamic_cast<PosixReplacementFile*>(file);
         if (posix == nullptr)
             static_cast<void>(file->commit());

@@ -100,7 +100,7 @@ TEST_F(Failure, ANameOrATemplateHoldingANul)
     EXPECT_EQ(test::readFile(dir() / "Makefile"), "all:\n");
 
     request = helixD10P2();
-    request.templatePath = std::string("./PreData.txt\0.old", 19);
+    request.templatePath = std::string("./PreData.txt\0.old", 18);
     EXPECT_FALSE(run(request));
     EXPECT_EQ(messages, Messages{"PreData.txtファイルを読み込めません。"});
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt", "Makefile"}));

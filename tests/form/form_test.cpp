@@ -94,7 +94,7 @@ TEST(PreviewPlacement, GoesBesideTheFormInsideTheScreen)
     const ScreenRect screen{0, 0, 1280, 1024};
     const int gap = 8;
     struct Case {
-        const char* where;
+        const char* where = nullptr;
         ScreenRect form;
         ScreenRect expected;
     };
