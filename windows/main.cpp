@@ -7,7 +7,8 @@
 
 #include <string>
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+// The parameters keep the names the system header declares them with.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
 {
     // A drive without a medium is an empty list, not a system dialog.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -25,10 +26,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     }
     startDirectory.resize(length);
 
-    const auto window = quelix::win32_ui::QuelixWindow::create(instance, startDirectory);
+    const auto window = quelix::win32_ui::QuelixWindow::create(hInstance, startDirectory);
     if (!window)
         return 1;
-    ::ShowWindow(window->handle(), show);
+    ::ShowWindow(window->handle(), nShowCmd);
     ::UpdateWindow(window->handle());
 
     MSG message;

@@ -45,7 +45,7 @@ private:
     void compute();
     void computed();
     void showPicture();
-    void paintView(HWND view, HDC dc) const;
+    void paintView(HWND view, HDC target) const;
     void turn(int dx, int dy);
 
     HWND owner_;

@@ -103,7 +103,7 @@ using win32::fileErrorFor;
 
 class WindowsReplacementFile final : public ReplacementFile {
 public:
-    explicit WindowsReplacementFile(std::string targetPath)
+    explicit WindowsReplacementFile(const std::string& targetPath)
         : target_(win32::widenPath(targetPath))
     {
     }
@@ -285,7 +285,7 @@ private:
 
 std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
 {
-    return std::make_unique<WindowsReplacementFile>(std::move(targetPath));
+    return std::make_unique<WindowsReplacementFile>(targetPath);
 }
 
 void commitTogether(std::span<ReplacementFile* const> files)
