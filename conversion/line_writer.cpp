@@ -12,6 +12,9 @@ void LineWriter::send(std::string_view bytes)
 
 void LineWriter::write(std::string_view bytes)
 {
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (bytes.empty())
+        return;
     if (bytes.size() > kBufferSize - used_) {
         flush();
         if (bytes.size() >= kBufferSize) {

@@ -283,6 +283,7 @@ private:
 
 } // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the POSIX file keeps the string it is given
 std::unique_ptr<ReplacementFile> makeReplacementFile(std::string targetPath)
 {
     return std::make_unique<WindowsReplacementFile>(targetPath);
