@@ -105,22 +105,25 @@ public:
     FailingTemplateReader(std::string bytes, std::size_t limit, std::size_t& handedOut)
         : bytes_(std::move(bytes))
         , limit_(limit)
-        , handedOut_(handedOut)
+        , handedOut_(&handedOut)
     {
-        handedOut_ = 0;
+        *handedOut_ = 0;
     }
     FailingTemplateReader(std::string bytes, std::size_t limit)
-        : FailingTemplateReader(std::move(bytes), limit, ownCount_)
+        : bytes_(std::move(bytes))
+        , limit_(limit)
+        , handedOut_(&ownCount_)
     {
     }
     std::ptrdiff_t read(std::span<char> buffer) override
     {
-        if (handedOut_ >= limit_ && handedOut_ < bytes_.size())
+        std::size_t& handedOut = *handedOut_;
+        if (handedOut >= limit_ && handedOut < bytes_.size())
             return -1;
         const std::size_t count
-            = std::min({buffer.size(), bytes_.size() - handedOut_, limit_ - std::min(limit_, handedOut_)});
-        std::copy_n(bytes_.data() + handedOut_, count, buffer.data());
-        handedOut_ += count;
+            = std::min({buffer.size(), bytes_.size() - handedOut, limit_ - std::min(limit_, handedOut)});
+        std::copy_n(bytes_.data() + handedOut, count, buffer.data());
+        handedOut += count;
         return static_cast<std::ptrdiff_t>(count);
     }
 
@@ -128,7 +131,7 @@ private:
     std::size_t ownCount_ = 0;
     std::string bytes_;
     std::size_t limit_;
-    std::size_t& handedOut_;
+    std::size_t* handedOut_; // the caller's count, or ownCount_
 };
 
 } // namespace quelix::test
