@@ -265,12 +265,10 @@ TEST_F(Batch, ARowWithMoreCellsThanTheHeaderIsRefusedWithoutHoldingItsCells)
     test::writeFile(dir() / "wide.csv", table);
     const std::string command = std::string("ulimit -v 600000 && '") + QUELIX_CONVERT_EXECUTABLE
         + "' --batch wide.csv --diameter 10 --pitch 2 2>stderr.txt";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-        out.push_back(static_cast<char>(c));
-    const int status = ::pclose(pipe);
+    const test::ShellRun run = test::runShell(command);
+    ASSERT_TRUE(run.started);
+    const std::string& out = run.out;
+    const int status = run.status;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(test::readFile(dir() / "stderr.txt"), line(2, "列の数が見出しの行と違います。\n"));
     EXPECT_EQ(out, writtenLine(3, "ok.dxf"));

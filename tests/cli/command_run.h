@@ -3,11 +3,32 @@
 #include "cli/convert_command.h"
 #include "tests/support/conversion_run.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace quelix::test {
+
+// What a shell command printed on its standard output, and its wait status.
+struct ShellRun {
+    bool started = false;
+    int status = -1;
+    std::string out;
+};
+
+inline ShellRun runShell(const std::string& command)
+{
+    ShellRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    run.started = true;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+        run.out.push_back(static_cast<char>(c));
+    run.status = ::pclose(pipe);
+    return run;
+}
 
 struct Outcome {
     int status;

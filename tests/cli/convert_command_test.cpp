@@ -490,12 +490,10 @@ TEST_F(ConvertCommand, RunsAsARealProcess)
 {
     const std::string command
         = std::string("'") + QUELIX_CONVERT_EXECUTABLE + "' --diameter 10 --pitch 2 --name helix 2>stderr.txt";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-        out.push_back(static_cast<char>(c));
-    const int status = ::pclose(pipe);
+    const test::ShellRun run = test::runShell(command);
+    ASSERT_TRUE(run.started);
+    const std::string& out = run.out;
+    const int status = run.status;
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(out, written("helix.dxf"));
