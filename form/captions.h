@@ -39,4 +39,44 @@ inline constexpr std::string_view kFinalDiameter = "最後の直径";
 inline constexpr std::string_view kFinalPitch = "最後のピッチ";
 inline constexpr std::string_view kHelixLength = "らせんの長さ";
 
+// The spring window, opened from the menu ばね → ばねの設計.
+inline constexpr std::string_view kSpringMenu = "ばね";
+inline constexpr std::string_view kSpringDesignItem = "ばねの設計";
+inline constexpr std::string_view kSpringTitle = "ばねの設計 — Quelix";
+inline constexpr std::string_view kEndType = "端部";
+inline constexpr std::string_view kWire = "線径 d (mm)";
+inline constexpr std::string_view kMeanDiameter = "平均径 D (mm)";
+inline constexpr std::string_view kOuterDiameter = "外径 (mm)";
+inline constexpr std::string_view kActiveCoils = "有効巻数 Na";
+inline constexpr std::string_view kActivePitch = "ピッチ p (mm)";
+inline constexpr std::string_view kFreeLength = "自由長 L0 (mm)";
+inline constexpr std::string_view kDeadCoils = "座巻数（片側）";
+inline constexpr std::string_view kTransition = "遷移角 (°)";
+inline constexpr std::string_view kSpringDiameterIncrement = "径増分 (mm/巻)";
+inline constexpr std::string_view kRightHandedChoice = "右巻";
+inline constexpr std::string_view kLeftHandedChoice = "左巻";
+inline constexpr std::string_view kMaterial = "材料";
+inline constexpr std::string_view kShearModulus = "横弾性係数 G (N/mm²)";
+inline constexpr std::string_view kSpringFigures = "ばねの諸元";
+inline constexpr std::string_view kTotalCoilsFigure = "総巻数 Nt";
+inline constexpr std::string_view kActiveCoilsFigure = "有効巻数 Na";
+inline constexpr std::string_view kFreeLengthFigure = "自由長 L0 (mm)";
+inline constexpr std::string_view kSolidHeightFigure = "密着高さ Hs (mm)";
+inline constexpr std::string_view kSpringRateFigure = "ばね定数 k (N/mm)";
+inline constexpr std::string_view kSpringIndexFigure = "ばね指数 c";
+inline constexpr std::string_view kWahlFactorFigure = "応力修正係数 κ";
+inline constexpr std::string_view kSolidLoadFigure = "密着荷重 (N)";
+inline constexpr std::string_view kSolidStressFigure = "密着時の応力 τ (N/mm²)";
+inline constexpr std::string_view kOuterDiameterFigure = "外径 (mm)";
+inline constexpr std::string_view kInnerDiameterFigure = "内径 (mm)";
+inline constexpr std::string_view kWireLengthFigure = "素線の長さ (mm)";
+inline constexpr std::string_view kMassFigure = "質量 (g)";
+inline constexpr std::string_view kSpringPreview = "プレビュー";
+inline constexpr std::string_view kClose = "閉じる";
+// Before each warning in the notes, as quelix-convert writes it.
+inline constexpr std::string_view kWarningPrefix = "注意: ";
+// After the figures of a conical spring.
+inline constexpr std::string_view kConicalRateNote
+    = "円すいばね: ばね定数は平均径が直線的に変わるものとして求めています。";
+
 } // namespace quelix::form::caption

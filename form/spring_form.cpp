@@ -1,0 +1,250 @@
+#include "form/spring_form.h"
+
+#include "conversion/parameter_reading.h"
+#include "conversion/spring_design.h"
+#include "conversion/spring_materials.h"
+#include "form/captions.h"
+#include "form/preview_layout.h"
+
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+namespace quelix::form {
+namespace {
+
+using Role = SpringControlRole;
+using Kind = SpringControlKind;
+
+// Inputs on the left, a row every 420 twips; the figures in a frame on the right, a row
+// every 330; the notes across the form below them, then the buttons.
+constexpr int kInputRow = 420;
+constexpr int kFigureRow = 330;
+
+constexpr SpringControl inputCaption(Role role, std::string_view objectName, std::string_view text, int row)
+{
+    return {role, Kind::Label, objectName, text, 120, 180 + row * kInputRow, 1680, 255, -1};
+}
+constexpr SpringControl input(
+    Role role, Kind kind, std::string_view objectName, std::string_view text, int row, int width, int tabIndex)
+{
+    return {role, kind, objectName, text, 1920, 120 + row * kInputRow, width, 315, tabIndex};
+}
+// A choice in a caption's place: it says what the field beside it means.
+constexpr SpringControl kindChoice(Role role, std::string_view objectName, int row, int tabIndex)
+{
+    return {role, Kind::Choice, objectName, "", 120, 120 + row * kInputRow, 1680, 315, tabIndex};
+}
+constexpr SpringControl figureCaption(Role role, std::string_view objectName, std::string_view text, int row)
+{
+    return {role, Kind::Label, objectName, text, 5040, 300 + row * kFigureRow, 1920, 255, -1};
+}
+constexpr SpringControl figureValue(Role role, std::string_view objectName, int row)
+{
+    return {role, Kind::Figure, objectName, "", 6960, 300 + row * kFigureRow, 1200, 255, -1};
+}
+
+constexpr int kEdit = 1560;
+constexpr int kWideChoice = 2760;
+
+} // namespace
+
+// By role, in the order of SpringControlRole.
+const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
+    inputCaption(Role::EndTypeCaption, "EndTypeCaption", caption::kEndType, 0),
+    input(Role::EndTypeChoice, Kind::Choice, "EndType", "", 0, kWideChoice, 0),
+    inputCaption(Role::WireCaption, "WireCaption", caption::kWire, 1),
+    input(Role::WireEdit, Kind::Edit, "Wire", "", 1, kEdit, 1),
+    kindChoice(Role::DiameterKindChoice, "DiameterKind", 2, 2),
+    input(Role::DiameterEdit, Kind::Edit, "Diameter", "", 2, kEdit, 3),
+    inputCaption(Role::ActiveCoilsCaption, "ActiveCoilsCaption", caption::kActiveCoils, 3),
+    input(Role::ActiveCoilsEdit, Kind::Edit, "ActiveCoils", "", 3, kEdit, 4),
+    kindChoice(Role::LengthKindChoice, "LengthKind", 4, 5),
+    input(Role::LengthEdit, Kind::Edit, "Length", "", 4, kEdit, 6),
+    inputCaption(Role::DeadCoilsCaption, "DeadCoilsCaption", caption::kDeadCoils, 5),
+    input(Role::DeadCoilsEdit, Kind::Edit, "DeadCoils", "1", 5, kEdit, 7),
+    inputCaption(Role::TransitionCaption, "TransitionCaption", caption::kTransition, 6),
+    input(Role::TransitionEdit, Kind::Edit, "Transition", "90", 6, kEdit, 8),
+    inputCaption(Role::DiameterIncrementCaption, "DiameterIncrementCaption", caption::kSpringDiameterIncrement, 7),
+    input(Role::DiameterIncrementEdit, Kind::Edit, "DiameterIncrement", "0", 7, kEdit, 9),
+    inputCaption(Role::DirectionCaption, "DirectionCaption", caption::kDirection, 8),
+    input(Role::DirectionChoice, Kind::Choice, "Direction", "", 8, kEdit, 10),
+    inputCaption(Role::MaterialCaption, "MaterialCaption", caption::kMaterial, 9),
+    input(Role::MaterialChoice, Kind::Choice, "Material", "", 9, kWideChoice, 11),
+    inputCaption(Role::ShearModulusCaption, "ShearModulusCaption", caption::kShearModulus, 10),
+    input(Role::ShearModulusEdit, Kind::Edit, "ShearModulus", "", 10, kEdit, 12),
+    {Role::FiguresFrame, Kind::Frame, "Figures", caption::kSpringFigures, 4920, 60, 3360, 4620, -1},
+    figureCaption(Role::TotalCoilsCaption, "TotalCoilsCaption", caption::kTotalCoilsFigure, 0),
+    figureValue(Role::TotalCoilsValue, "TotalCoils", 0),
+    figureCaption(Role::ActiveCoilsFigureCaption, "ActiveCoilsFigureCaption", caption::kActiveCoilsFigure, 1),
+    figureValue(Role::ActiveCoilsFigureValue, "ActiveCoilsFigure", 1),
+    figureCaption(Role::FreeLengthCaption, "FreeLengthCaption", caption::kFreeLengthFigure, 2),
+    figureValue(Role::FreeLengthValue, "FreeLength", 2),
+    figureCaption(Role::SolidHeightCaption, "SolidHeightCaption", caption::kSolidHeightFigure, 3),
+    figureValue(Role::SolidHeightValue, "SolidHeight", 3),
+    figureCaption(Role::SpringRateCaption, "SpringRateCaption", caption::kSpringRateFigure, 4),
+    figureValue(Role::SpringRateValue, "SpringRate", 4),
+    figureCaption(Role::SpringIndexCaption, "SpringIndexCaption", caption::kSpringIndexFigure, 5),
+    figureValue(Role::SpringIndexValue, "SpringIndex", 5),
+    figureCaption(Role::WahlFactorCaption, "WahlFactorCaption", caption::kWahlFactorFigure, 6),
+    figureValue(Role::WahlFactorValue, "WahlFactor", 6),
+    figureCaption(Role::SolidLoadCaption, "SolidLoadCaption", caption::kSolidLoadFigure, 7),
+    figureValue(Role::SolidLoadValue, "SolidLoad", 7),
+    figureCaption(Role::SolidStressCaption, "SolidStressCaption", caption::kSolidStressFigure, 8),
+    figureValue(Role::SolidStressValue, "SolidStress", 8),
+    figureCaption(Role::OuterDiameterCaption, "OuterDiameterCaption", caption::kOuterDiameterFigure, 9),
+    figureValue(Role::OuterDiameterValue, "OuterDiameter", 9),
+    figureCaption(Role::InnerDiameterCaption, "InnerDiameterCaption", caption::kInnerDiameterFigure, 10),
+    figureValue(Role::InnerDiameterValue, "InnerDiameter", 10),
+    figureCaption(Role::WireLengthCaption, "WireLengthCaption", caption::kWireLengthFigure, 11),
+    figureValue(Role::WireLengthValue, "WireLength", 11),
+    figureCaption(Role::MassCaption, "MassCaption", caption::kMassFigure, 12),
+    figureValue(Role::MassValue, "Mass", 12),
+    {Role::Notes, Kind::Notes, "Notes", "", 120, 4800, 8160, 840, -1},
+    {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 2040, 5760, 1215, 495, 13},
+    {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 3600, 5760, 1215, 495, 14},
+    {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 5160, 5760, 1215, 495, 15},
+}};
+
+const SpringControl& springControl(SpringControlRole role)
+{
+    return kSpringControls[static_cast<std::size_t>(role)];
+}
+
+std::vector<const SpringControl*> springControlsInTabOrder()
+{
+    std::vector<const SpringControl*> order;
+    for (const SpringControl& control : kSpringControls) {
+        if (control.tabIndex >= 0)
+            order.push_back(&control);
+    }
+    std::sort(order.begin(), order.end(),
+        [](const SpringControl* a, const SpringControl* b) { return a->tabIndex < b->tabIndex; });
+    return order;
+}
+
+namespace {
+
+constexpr std::array kEndTypes = {EndType::Closed, EndType::ClosedGround, EndType::Open, EndType::OpenGround};
+
+} // namespace
+
+std::vector<std::string> springChoices(SpringControlRole choice)
+{
+    std::vector<std::string> items;
+    switch (choice) {
+    case Role::EndTypeChoice:
+        for (const EndType type : kEndTypes)
+            items.emplace_back(endTypeCaption(type));
+        break;
+    case Role::DiameterKindChoice:
+        items = {std::string(caption::kMeanDiameter), std::string(caption::kOuterDiameter)};
+        break;
+    case Role::LengthKindChoice:
+        items = {std::string(caption::kActivePitch), std::string(caption::kFreeLength)};
+        break;
+    case Role::DirectionChoice:
+        items = {std::string(caption::kRightHandedChoice), std::string(caption::kLeftHandedChoice)};
+        break;
+    case Role::MaterialChoice:
+        for (const SpringMaterial& material : springMaterials())
+            items.push_back(std::string(material.name) + "（" + std::string(material.caption) + "）");
+        break;
+    default:
+        break;
+    }
+    return items;
+}
+
+int springChoiceDefault(SpringControlRole choice)
+{
+    switch (choice) {
+    case Role::EndTypeChoice:
+        // The usual compression spring: closed ends, ground flat.
+        return static_cast<int>(
+            std::find(kEndTypes.begin(), kEndTypes.end(), EndType::ClosedGround) - kEndTypes.begin());
+    case Role::MaterialChoice: {
+        const auto materials = springMaterials();
+        const SpringMaterial* material = findSpringMaterial(kDefaultSpringMaterial);
+        return static_cast<int>(material - materials.data());
+    }
+    default:
+        return 0;
+    }
+}
+
+SpringEntry SpringEntry::initial()
+{
+    SpringEntry entry;
+    for (const SpringControl& control : kSpringControls) {
+        const auto at = static_cast<std::size_t>(control.role);
+        if (control.kind == Kind::Edit)
+            entry.texts[at] = std::string(control.text);
+        else if (control.kind == Kind::Choice)
+            entry.choices[at] = springChoiceDefault(control.role);
+    }
+    return entry;
+}
+
+ConvertRequest springRequest(const SpringEntry& entry, std::string directory, std::string fileName)
+{
+    // An index outside a list (none selected) reads as its first item.
+    const auto pick = [&](Role role, std::size_t count) {
+        const int index = entry.choice(role);
+        return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : 0;
+    };
+    ConvertRequest request;
+    request.directory = std::move(directory);
+    request.fileName = std::move(fileName);
+    request.turns = entry.text(Role::ActiveCoilsEdit);
+    request.diameterIncrement = entry.text(Role::DiameterIncrementEdit);
+    request.direction = pick(Role::DirectionChoice, 2) == 0 ? WindingDirection::Right : WindingDirection::Left;
+    SpringFields& spring = request.spring;
+    spring.endType = endTypeName(kEndTypes[pick(Role::EndTypeChoice, kEndTypes.size())]);
+    spring.wire = entry.text(Role::WireEdit);
+    if (pick(Role::DiameterKindChoice, 2) == 0)
+        request.diameter = entry.text(Role::DiameterEdit);
+    else
+        spring.outerDiameter = entry.text(Role::DiameterEdit);
+    if (pick(Role::LengthKindChoice, 2) == 0)
+        request.pitch = entry.text(Role::LengthEdit);
+    else
+        spring.freeLength = entry.text(Role::LengthEdit);
+    spring.deadCoils = entry.text(Role::DeadCoilsEdit);
+    spring.transition = entry.text(Role::TransitionEdit);
+    const auto materials = springMaterials();
+    spring.material = materials[pick(Role::MaterialChoice, materials.size())].name;
+    spring.shearModulus = entry.text(Role::ShearModulusEdit);
+    return request;
+}
+
+SpringSummary springSummary(const ConvertRequest& request)
+{
+    SpringSummary summary;
+    const ParameterReading reading = readParameters(request);
+    if (!reading.accepted() || !reading.spring) {
+        summary.notes = reading.refusal;
+        return summary;
+    }
+    summary.accepted = true;
+    const SpringFigures f = springFigures(*reading.spring);
+    const double values[] = {f.totalCoils, f.activeCoils, f.freeLength, f.solidHeight, f.springRate, f.springIndex,
+        f.wahlFactor, f.solidLoad, f.solidStress, f.outerDiameter, f.innerDiameter, f.wireLength, f.mass};
+    static_assert(std::size(values) == std::tuple_size_v<decltype(summary.figures)>);
+    for (std::size_t n = 0; n < summary.figures.size(); ++n)
+        summary.figures[n] = figureText(values[n]);
+    for (const std::string& warning : reading.warnings) {
+        if (!summary.notes.empty())
+            summary.notes += '\n';
+        summary.notes.append(caption::kWarningPrefix).append(warning);
+    }
+    if (f.conical) {
+        if (!summary.notes.empty())
+            summary.notes += '\n';
+        summary.notes += caption::kConicalRateNote;
+    }
+    return summary;
+}
+
+} // namespace quelix::form
