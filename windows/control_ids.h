@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/form_table.h"
+#include "form/spring_form.h"
 
 #include <windows.h>
 
@@ -44,8 +45,9 @@ inline constexpr int kExitButtonId = controlId(form::ControlRole::ExitButton);
 inline constexpr LONG_PTR kOpenIconRow = 1; // drawn with the open-folder icon
 inline constexpr LONG_PTR kOpenFolderRow = 2; // the open folder, drawn in bold
 
-// The menu bar: 表示 → プレビュー (F5).
+// The menu bar: 表示 → プレビュー (F5), ばね → ばねの設計.
 inline constexpr int kPreviewCommandId = 201;
+inline constexpr int kSpringDesignCommandId = 202;
 
 // The preview window and its parts. Each view is a child window of kPreviewViewClassName;
 // the figures are static controls whose text is the figure.
@@ -60,5 +62,15 @@ inline constexpr int kTotalHeightId = 322;
 inline constexpr int kFinalDiameterId = 323;
 inline constexpr int kFinalPitchId = 324;
 inline constexpr int kHelixLengthId = 325;
+
+// The spring window (ばね → ばねの設計), a window of its own owned by the form. Its
+// controls, their roles, captions and places are in form/spring_form.h; a control's ID
+// follows from its role, above the preview's IDs.
+inline constexpr wchar_t kSpringClassName[] = L"QuelixSpring";
+
+constexpr int springControlId(form::SpringControlRole role)
+{
+    return 401 + static_cast<int>(role);
+}
 
 } // namespace quelix::win32_ui

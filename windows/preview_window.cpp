@@ -33,6 +33,8 @@ constexpr int kClientHeight = 580;
 const COLORREF kHelixColour = RGB(25, 90, 200);
 const COLORREF kCircleColour = RGB(225, 125, 0);
 const COLORREF kGuideColour = RGB(165, 165, 165);
+// A spring's wire, around its centre line: darker than the guides, quieter than the helix.
+const COLORREF kWireColour = RGB(110, 110, 110);
 
 constexpr int kViewIds[kPreviewViewCount] = {kTopViewId, kFrontViewId, kTurnedViewId};
 constexpr int kFigureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};
@@ -64,6 +66,22 @@ void polyline(HDC dc, const std::vector<Point2>& points)
         pixels.push_back(toPixel(point));
     if (pixels.size() >= 2)
         ::Polyline(dc, pixels.data(), static_cast<int>(pixels.size()));
+}
+
+// Segments that follow on from each other are drawn as one polyline.
+void segments(HDC dc, const std::vector<Segment>& drawn)
+{
+    std::vector<Point2> run;
+    for (const Segment& segment : drawn) {
+        if (!run.empty() && !(run.back() == segment.from)) {
+            polyline(dc, run);
+            run.clear();
+        }
+        if (run.empty())
+            run.push_back(segment.from);
+        run.push_back(segment.to);
+    }
+    polyline(dc, run);
 }
 
 ViewAngles turned(ViewAngles angles, int dx, int dy)
@@ -430,27 +448,22 @@ void PreviewWindow::paintView(HWND view, HDC target) const
         };
         const HPEN guidePen = pen(kGuideColour, 1.0);
         const HPEN circlePen = pen(kCircleColour, 1.5);
+        const HPEN wirePen = pen(kWireColour, 1.0);
         const HPEN helixPen = pen(kHelixColour, 1.2);
         const HGDIOBJ previousPen = ::SelectObject(dc, guidePen);
         for (const auto& line : picture.crossAndAxis)
             polyline(dc, line);
         ::SelectObject(dc, circlePen);
         polyline(dc, picture.baseCircle);
-        // Segments that follow on from each other are drawn as one polyline.
+        // The wire's outline (a spring's, in the front view) under the centre line, so that
+        // touching coils show.
+        ::SelectObject(dc, wirePen);
+        segments(dc, picture.wireOutline);
         ::SelectObject(dc, helixPen);
-        std::vector<Point2> run;
-        for (const Segment& segment : picture.helix) {
-            if (!run.empty() && !(run.back() == segment.from)) {
-                polyline(dc, run);
-                run.clear();
-            }
-            if (run.empty())
-                run.push_back(segment.from);
-            run.push_back(segment.to);
-        }
-        polyline(dc, run);
+        segments(dc, picture.helix);
         ::SelectObject(dc, previousPen);
         ::DeleteObject(helixPen);
+        ::DeleteObject(wirePen);
         ::DeleteObject(circlePen);
         ::DeleteObject(guidePen);
     }

@@ -38,7 +38,7 @@ std::wstring windowText(HWND window)
     return text;
 }
 
-// The menu bar above the form: 表示 → プレビュー, F5.
+// The menu bar above the form: 表示 → プレビュー, F5; ばね → ばねの設計.
 HMENU makeMenuBar()
 {
     const HMENU bar = ::CreateMenu();
@@ -46,6 +46,9 @@ HMENU makeMenuBar()
     const std::wstring item = wide(form::caption::kPreviewItem) + L'\t' + wide(form::caption::kPreviewShortcut);
     ::AppendMenuW(view, MF_STRING, kPreviewCommandId, item.c_str());
     ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), wide(form::caption::kViewMenu).c_str());
+    const HMENU spring = ::CreatePopupMenu();
+    ::AppendMenuW(spring, MF_STRING, kSpringDesignCommandId, wide(form::caption::kSpringDesignItem).c_str());
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(spring), wide(form::caption::kSpringMenu).c_str());
     return bar;
 }
 
@@ -83,6 +86,7 @@ QuelixWindow::QuelixWindow(std::wstring startDirectory)
 
 QuelixWindow::~QuelixWindow()
 {
+    spring_.reset();
     preview_.reset();
     if (window_ != nullptr)
         ::DestroyWindow(window_);
@@ -176,6 +180,9 @@ LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case kPreviewCommandId:
             previewChosen();
+            return 0;
+        case kSpringDesignCommandId:
+            springChosen();
             return 0;
         case kDiameterEditId:
         case kPitchEditId:
@@ -313,6 +320,8 @@ void QuelixWindow::layOut(UINT dpi)
 
 bool QuelixWindow::translateKey(MSG& message)
 {
+    if (spring_ && spring_->translateKey(message))
+        return true;
     const bool inWindow = message.hwnd == window_ || ::IsChild(window_, message.hwnd);
     if (message.message == WM_KEYDOWN && message.wParam == VK_F5
         && (inWindow
@@ -369,6 +378,18 @@ void QuelixWindow::previewChosen()
         preview_->setFields(currentRequest());
     }
     preview_->show();
+}
+
+void QuelixWindow::springChosen()
+{
+    if (!spring_) {
+        const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+        // The spring window writes where the form would, under the form's file name.
+        spring_ = SpringWindow::create(instance, window_, [this] { return currentRequest(); });
+        if (!spring_)
+            return;
+    }
+    spring_->show();
 }
 
 void QuelixWindow::fieldsChanged()

@@ -5,6 +5,7 @@
 #include "windows/directory_list.h"
 #include "windows/drive_list.h"
 #include "windows/preview_window.h"
+#include "windows/spring_window.h"
 
 #include <windows.h>
 
@@ -17,8 +18,8 @@ namespace quelix::win32_ui {
 // table in form/form_table.h: five parameter fields, the winding direction, the output
 // drive, folder and file name, and the Convert and Exit buttons, laid out in twips scaled
 // to the monitor's DPI in the system's message font, under a menu bar (表示 → プレビュー,
-// F5). Its title shows the open folder. Its handlers read the controls and hand them to
-// the conversion; they hold no logic of it. Control IDs: windows/control_ids.h.
+// F5; ばね → ばねの設計, the spring window). Its title shows the open folder. Its handlers read the controls and hand
+// them to the conversion; they hold no logic of it. Control IDs: windows/control_ids.h.
 class QuelixWindow {
 public:
     // `startDirectory` is the folder the program started in: the directory list opens
@@ -47,6 +48,7 @@ private:
     void driveChanged();
     void folderChanged();
     void previewChosen();
+    void springChosen();
     void fieldsChanged();
     std::string fieldText(int id) const;
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<DirectoryList> directoryList_;
     form::DriveFolders driveFolders_;
     std::unique_ptr<PreviewWindow> preview_;
+    std::unique_ptr<SpringWindow> spring_;
 };
 
 } // namespace quelix::win32_ui

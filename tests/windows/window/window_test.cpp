@@ -2,10 +2,13 @@
 // (their IDs follow from the form's table), types with WM_SETTEXT, clicks with a posted
 // BM_CLICK (a sent one would not return while the click's message box is open), reads
 // each message box and presses its OK, and reads the preview's pixels off the screen.
+#include "conversion/convert.h"
+#include "conversion/spring_materials.h"
 #include "conversion/windows/utf16.h"
 #include "form/captions.h"
 #include "form/folder_rows.h"
 #include "form/form_table.h"
+#include "form/spring_form.h"
 #include "windows/control_ids.h"
 
 #include "tests/support/fixtures.h"
@@ -17,6 +20,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -111,6 +115,15 @@ bool isCircleColour(std::uint32_t pixel)
     const int g = static_cast<int>((pixel >> 8) & 0xFF);
     const int b = static_cast<int>(pixel & 0xFF);
     return r > b + 80 && r > g + 30;
+}
+
+// The wire's grey, darker than the guide lines.
+bool isWireColour(std::uint32_t pixel)
+{
+    const int r = static_cast<int>((pixel >> 16) & 0xFF);
+    const int g = static_cast<int>((pixel >> 8) & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return r == g && g == b && r >= 80 && r <= 140;
 }
 
 // A message box as the user sees it.
@@ -210,6 +223,12 @@ protected:
     std::vector<std::string> convert(std::size_t expectedBoxes)
     {
         click(ControlRole::ConvertButton);
+        return answerMessageBoxes(expectedBoxes);
+    }
+
+    // Answers the message boxes of a run just started, and checks there are no more.
+    std::vector<std::string> answerMessageBoxes(std::size_t expectedBoxes)
+    {
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < expectedBoxes; ++i) {
             const MessageBoxSeen seen = answerMessageBox();
@@ -359,6 +378,24 @@ protected:
         return seen;
     }
 
+    // The DPI a window lays itself out at.
+    static int dpiOf(HWND window)
+    {
+        using GetDpiForWindow = UINT(WINAPI*)(HWND);
+        static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+        return getDpiForWindow != nullptr ? static_cast<int>(getDpiForWindow(window)) : 0;
+    }
+
+    // A window's rectangle in its parent's client area.
+    static RECT placeOf(HWND control)
+    {
+        RECT rect{};
+        ::GetWindowRect(control, &rect);
+        ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
     bool exitedWithin(DWORD milliseconds, DWORD& exitCode)
     {
         if (::WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0)
@@ -436,11 +473,8 @@ TEST_F(QuelixWindowTest, CarriesItsManifestIconAndVersion)
 TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
 {
     start();
-    using GetDpiForWindow = UINT(WINAPI*)(HWND);
-    const auto getDpiForWindow = reinterpret_cast<GetDpiForWindow>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    ASSERT_NE(getDpiForWindow, nullptr);
-    const int dpi = static_cast<int>(getDpiForWindow(window_));
+    const int dpi = dpiOf(window_);
+    ASSERT_NE(dpi, 0);
     const auto px = [dpi](int twips) { return ::MulDiv(twips, dpi, 1440); };
 
     const form::FormControl& frame = form::formControl(form::kOptionFrame);
@@ -450,9 +484,7 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
         // A caption may be wider or taller, to fit its text; the drive list's height is
         // its drop-down's.
         const bool grows = formControl.kind == form::ControlKind::Label || inFrame;
-        RECT rect{};
-        ::GetWindowRect(control(formControl.role), &rect);
-        ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+        const RECT rect = placeOf(control(formControl.role));
         EXPECT_EQ(rect.left, px(formControl.left + (inFrame ? frame.left : 0)));
         EXPECT_EQ(rect.top, px(formControl.top + (inFrame ? frame.top : 0)));
         if (grows) {
@@ -763,6 +795,409 @@ TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)
         ::CloseHandle(process_.hThread);
         process_ = {};
     }
+}
+
+// The spring window (ばね → ばねの設計), opened from the form's menu, and the helpers to
+// drive it: its controls are found by role as the form's are.
+class SpringWindowTest : public QuelixWindowTest {
+protected:
+    using Role = form::SpringControlRole;
+    using Kind = form::SpringControlKind;
+
+    // Chooses ばね → ばねの設計 and waits for the spring window to show.
+    HWND chooseSpringDesign() const
+    {
+        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kSpringDesignCommandId, 0), 0);
+        HWND shown = nullptr;
+        waitFor([&] {
+            const auto found = windowsOf(process_.dwProcessId, kSpringClassName);
+            shown = found.empty() ? nullptr : found.front();
+            return shown != nullptr;
+        });
+        return shown;
+    }
+    void openSpring()
+    {
+        spring_ = chooseSpringDesign();
+        ASSERT_NE(spring_, nullptr) << "ばね → ばねの設計 did not open the spring window";
+    }
+
+    HWND springControl(Role role) const { return ::GetDlgItem(spring_, springControlId(role)); }
+    std::string springText(Role role) const { return textOf(springControl(role)); }
+    void typeSpring(Role role, const std::string& text)
+    {
+        const std::wstring wide = widen(text);
+        ::SendMessageW(springControl(role), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+    void clickSpring(Role role) { ASSERT_TRUE(::PostMessageW(springControl(role), BM_CLICK, 0, 0)); }
+
+    // Picks a choice's item as the user does: the list selects it and tells its window.
+    void pick(Role role, int index)
+    {
+        const HWND list = springControl(role);
+        ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::PostMessageW(
+            spring_, WM_COMMAND, MAKEWPARAM(springControlId(role), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    }
+
+    // Types every field of `entry` and picks every choice.
+    void enter(const form::SpringEntry& entry)
+    {
+        for (const form::SpringControl& control : form::kSpringControls) {
+            if (control.kind == Kind::Edit)
+                typeSpring(control.role, entry.text(control.role));
+            else if (control.kind == Kind::Choice)
+                pick(control.role, entry.choice(control.role));
+        }
+    }
+
+    // What the window shows beside the inputs, as springSummary() says it.
+    struct Shown {
+        std::array<std::string, 13> figures;
+        std::string notes; // its lines broken by "\n"
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shown() const
+    {
+        Shown seen;
+        for (std::size_t n = 0; n < seen.figures.size(); ++n)
+            seen.figures[n] = springText(form::springFigureValue(n));
+        for (const char c : springText(Role::Notes)) {
+            if (c != '\r')
+                seen.notes += c;
+        }
+        return seen;
+    }
+    static Shown summaryOf(const form::SpringEntry& entry)
+    {
+        const form::SpringSummary summary = form::springSummary(form::springRequest(entry, "", ""));
+        return {summary.figures, summary.notes};
+    }
+
+    // Presses the spring window's Convert and answers the run's message boxes.
+    std::vector<std::string> convertSpring(std::size_t expectedBoxes)
+    {
+        clickSpring(Role::ConvertButton);
+        return answerMessageBoxes(expectedBoxes);
+    }
+
+    // The README's worked example as typed: d 2, D 20, Na 8, p 6, closed and ground ends.
+    static form::SpringEntry workedExample()
+    {
+        form::SpringEntry entry = form::SpringEntry::initial();
+        entry.text(Role::WireEdit) = "2";
+        entry.text(Role::DiameterEdit) = "20";
+        entry.text(Role::ActiveCoilsEdit) = "8";
+        entry.text(Role::LengthEdit) = "6";
+        return entry;
+    }
+
+    HWND spring_ = nullptr;
+};
+
+TEST_F(SpringWindowTest, OpensFromTheMenuBesideTheFormAndHidesWhenClosed)
+{
+    start();
+    openSpring();
+    EXPECT_EQ(textOf(spring_), form::caption::kSpringTitle);
+    EXPECT_EQ(::GetWindow(spring_, GW_OWNER), window_);
+    RECT form{};
+    RECT beside{};
+    RECT overlap{};
+    ::GetWindowRect(window_, &form);
+    ::GetWindowRect(spring_, &beside);
+    EXPECT_FALSE(::IntersectRect(&overlap, &form, &beside));
+    typeSpring(Role::WireEdit, "3");
+
+    // 閉じる, the title bar's close and Escape each hide it; the menu brings back the same
+    // window, as it was left, and the program runs on.
+    const auto hidesAndComesBack = [&](const char* how, auto close) {
+        SCOPED_TRACE(how);
+        close();
+        ASSERT_TRUE(waitFor([&] { return !::IsWindowVisible(spring_); })) << "still shown";
+        EXPECT_EQ(::WaitForSingleObject(process_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_TRUE(::IsWindowVisible(window_));
+        EXPECT_EQ(chooseSpringDesign(), spring_);
+        EXPECT_EQ(springText(Role::WireEdit), "3");
+    };
+    hidesAndComesBack("閉じる", [&] { clickSpring(Role::CloseButton); });
+    hidesAndComesBack("title bar", [&] { ::PostMessageW(spring_, WM_CLOSE, 0, 0); });
+    hidesAndComesBack("Escape", [&] {
+        ::PostMessageW(springControl(Role::WireEdit), WM_KEYDOWN, VK_ESCAPE, 0);
+        ::PostMessageW(springControl(Role::WireEdit), WM_KEYUP, VK_ESCAPE, 0);
+    });
+    // Chosen while shown, it is the same window still.
+    EXPECT_EQ(chooseSpringDesign(), spring_);
+    EXPECT_EQ(windowsOf(process_.dwProcessId, kSpringClassName, true), std::vector<HWND>{spring_});
+}
+
+TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
+{
+    start();
+    openSpring();
+    const int dpi = dpiOf(spring_);
+    ASSERT_NE(dpi, 0);
+    const auto px = [dpi](int twips) { return ::MulDiv(twips, dpi, 1440); };
+
+    for (const form::SpringControl& control : form::kSpringControls) {
+        SCOPED_TRACE(std::string(control.objectName));
+        const HWND handle = springControl(control.role);
+        ASSERT_NE(handle, nullptr);
+        const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabIndex >= 0);
+        switch (control.kind) {
+        case Kind::Label:
+        case Kind::Notes:
+            EXPECT_EQ(classOf(handle), L"Static");
+            break;
+        case Kind::Edit:
+        case Kind::Figure:
+            EXPECT_EQ(classOf(handle), L"Edit");
+            EXPECT_EQ((style & ES_READONLY) != 0, control.kind == Kind::Figure);
+            break;
+        case Kind::Choice:
+            EXPECT_EQ(classOf(handle), L"ComboBox");
+            EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+            break;
+        case Kind::Frame:
+            EXPECT_EQ(classOf(handle), L"Button");
+            EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
+            break;
+        case Kind::Button:
+            EXPECT_EQ(classOf(handle), L"Button");
+            EXPECT_EQ(style & BS_TYPEMASK, control.role == Role::ConvertButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            break;
+        }
+        // The captions, the buttons' and the frame's texts and the edits' starting texts;
+        // each choice's items, on its usual one.
+        if (control.kind == Kind::Choice) {
+            std::vector<std::string> items;
+            const auto count = ::SendMessageW(handle, CB_GETCOUNT, 0, 0);
+            for (LRESULT item = 0; item < count; ++item) {
+                std::wstring shown(
+                    static_cast<std::size_t>(::SendMessageW(handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0)) + 1,
+                    L'\0');
+                shown.resize(static_cast<std::size_t>(::SendMessageW(
+                    handle, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(shown.data()))));
+                items.push_back(narrow(shown));
+            }
+            EXPECT_EQ(items, form::springChoices(control.role));
+            EXPECT_EQ(::SendMessageW(handle, CB_GETCURSEL, 0, 0), form::springChoiceDefault(control.role));
+        } else if (control.kind != Kind::Figure && control.kind != Kind::Notes) {
+            EXPECT_EQ(textOf(handle), control.text);
+        }
+        // A caption may be wider or taller, to fit its text; a choice's height is its
+        // drop-down's.
+        const RECT rect = placeOf(handle);
+        EXPECT_EQ(rect.left, px(control.left));
+        EXPECT_EQ(rect.top, px(control.top));
+        if (control.kind == Kind::Label) {
+            EXPECT_GE(rect.right - rect.left, px(control.width));
+            EXPECT_GE(rect.bottom - rect.top, px(control.height));
+        } else {
+            EXPECT_EQ(rect.right - rect.left, px(control.width));
+            if (control.kind != Kind::Choice) {
+                EXPECT_EQ(rect.bottom - rect.top, px(control.height));
+            }
+        }
+    }
+    RECT client{};
+    ::GetClientRect(spring_, &client);
+    EXPECT_EQ(client.right, px(form::kSpringFormWidthTwips));
+    EXPECT_EQ(client.bottom, px(form::kSpringFormHeightTwips));
+
+    // The focus starts on the first input; Tab goes through the table's tab indexes and
+    // round again; Enter presses Convert.
+    const std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
+    const HWND first = springControl(order.front()->role);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    EXPECT_TRUE(waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == first; }))
+        << "the focus is on " << ::GetDlgCtrlID(thread.hwndFocus);
+    HWND current = first;
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        current = ::GetNextDlgTabItem(spring_, current, FALSE);
+        EXPECT_EQ(current, springControl(order[i % order.size()]->role)) << "stop " << i;
+    }
+    const auto defaultButton = ::SendMessageW(spring_, DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(defaultButton), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultButton), springControlId(Role::ConvertButton));
+}
+
+TEST_F(SpringWindowTest, TheFiguresAndNotesFollowEveryFieldAndChoice)
+{
+    start();
+    openSpring();
+    // At first the wire is missing: no figures, and the notes say what a run would.
+    EXPECT_EQ(shown(), summaryOf(form::SpringEntry::initial()));
+    EXPECT_FALSE(shown().notes.empty());
+
+    const form::SpringEntry example = workedExample();
+    form::SpringEntry byOuterAndFreeLength = example; // the same spring, left-handed
+    byOuterAndFreeLength.choice(Role::DiameterKindChoice) = 1;
+    byOuterAndFreeLength.text(Role::DiameterEdit) = "22";
+    byOuterAndFreeLength.choice(Role::LengthKindChoice) = 1;
+    byOuterAndFreeLength.text(Role::LengthEdit) = "52";
+    byOuterAndFreeLength.choice(Role::DirectionChoice) = 1;
+    form::SpringEntry otherMaterial = example;
+    otherMaterial.choice(Role::MaterialChoice)
+        = static_cast<int>(std::find_if(springMaterials().begin(), springMaterials().end(),
+                               [](const SpringMaterial& m) { return m.name == "SUS304"; })
+            - springMaterials().begin());
+    form::SpringEntry openEnds = example;
+    openEnds.choice(Role::EndTypeChoice) = 2;
+    form::SpringEntry ownModulus = example;
+    ownModulus.text(Role::ShearModulusEdit) = "39250"; // half of SWP-B's: half the rate
+    form::SpringEntry coilsTouch = example;
+    coilsTouch.text(Role::LengthEdit) = "2"; // the pitch of the wire
+    form::SpringEntry warned = example; // a low index, few coils, and conical
+    warned.text(Role::WireEdit) = "6";
+    warned.text(Role::LengthEdit) = "8";
+    warned.text(Role::ActiveCoilsEdit) = "2";
+    warned.text(Role::DiameterIncrementEdit) = "1";
+
+    // The worked example's figures computed by hand: k = G·d⁴ / (8·Na·D³), c = D/d,
+    // F = k·(L0 − Hs), τ = κ·8·F·D / (π·d³).
+    const std::vector<std::pair<Role, std::string>> byHand
+        = {{Role::SpringRateValue, "2.453125"}, {Role::SpringIndexValue, "10"}, {Role::SolidLoadValue, "78.5"},
+            {Role::SolidStressValue, "572.1264758"}, {Role::FreeLengthValue, "52"}, {Role::OuterDiameterValue, "22"}};
+    const std::vector<std::pair<Role, std::string>> halfRate = {{Role::SpringRateValue, "1.2265625"}};
+    struct Case {
+        const char* name;
+        form::SpringEntry entry;
+        std::vector<std::pair<Role, std::string>> figures; // as computed by hand
+        bool refused;
+    };
+    const Case cases[] = {
+        {"worked example", example, byHand, false},
+        {"outer diameter and free length", byOuterAndFreeLength, byHand, false},
+        {"another material", otherMaterial, {}, false},
+        {"open ends", openEnds, {}, false},
+        {"own shear modulus", ownModulus, halfRate, false},
+        {"coils touching", coilsTouch, {}, true},
+        {"warnings", warned, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(c.entry);
+        const Shown expected = summaryOf(c.entry);
+        EXPECT_TRUE(waitFor([&] { return shown() == expected; })) << "notes: " << shown().notes;
+        for (const auto& [role, text] : c.figures)
+            EXPECT_EQ(springText(role), text);
+        EXPECT_EQ(expected.figures[0].empty(), c.refused);
+    }
+    // What the choices change, they change: the material and the end type.
+    EXPECT_NE(summaryOf(otherMaterial).figures, summaryOf(example).figures);
+    EXPECT_NE(summaryOf(openEnds).figures, summaryOf(example).figures);
+    EXPECT_EQ(summaryOf(example).notes, "");
+    EXPECT_EQ(summaryOf(warned).notes.rfind(std::string(form::caption::kWarningPrefix), 0), 0u);
+}
+
+TEST_F(SpringWindowTest, ConvertWritesIntoTheFormsFolderUnderItsNameAndShowsNoWarningBox)
+{
+    const fs::path output = startFolder_ / fromUtf8("出力");
+    fs::create_directory(output);
+    start();
+    openSpring();
+    enter(workedExample());
+    // The form's file name and folder, read as Convert is pressed.
+    EXPECT_EQ(convertSpring(1), std::vector<std::string>{"ファイル名を入力してください。"});
+    type(ControlRole::FileNameEdit, "ばね");
+    selectFolderRow("出力");
+    pressEnterInFolderList();
+    ASSERT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);
+    EXPECT_EQ(convertSpring(1), std::vector<std::string>{"変換しました"});
+
+    // Byte for byte what the same request gives convert() here, from the same template.
+    const auto expectedDrawing = [&](const form::SpringEntry& entry, const std::string& name) {
+        const fs::path folder = temp_.path() / "expected";
+        fs::create_directories(folder);
+        ConvertRequest request = form::springRequest(entry, utf8(folder), name);
+        request.templatePath = utf8(startFolder_ / "PreData.txt");
+        const ConvertResult result = quelix::convert(request);
+        EXPECT_TRUE(result.written);
+        return test::readFile(fromUtf8(result.outputPath));
+    };
+    const fs::path written = output / fromUtf8("ばね.dxf");
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(test::readFile(written), expectedDrawing(workedExample(), "ばね"));
+
+    // A doubtful spring is written with its warnings in the notes alone, not in boxes.
+    form::SpringEntry warned = workedExample();
+    warned.text(Role::WireEdit) = "6";
+    warned.text(Role::LengthEdit) = "8";
+    warned.text(Role::ActiveCoilsEdit) = "2";
+    enter(warned);
+    ASSERT_NE(springText(Role::Notes).find(form::caption::kWarningPrefix), std::string::npos);
+    type(ControlRole::FileNameEdit, "warned");
+    EXPECT_EQ(convertSpring(1), std::vector<std::string>{"変換しました"});
+    EXPECT_EQ(test::readFile(output / "warned.dxf"), expectedDrawing(warned, "warned"));
+
+    // A refused spring: its refusal in a box, as in the notes, and no file.
+    form::SpringEntry coilsTouch = workedExample();
+    coilsTouch.text(Role::LengthEdit) = "2";
+    enter(coilsTouch);
+    type(ControlRole::FileNameEdit, "refused");
+    const std::string refusal = springText(Role::Notes);
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(convertSpring(1), std::vector<std::string>{refusal});
+    EXPECT_FALSE(fs::exists(output / "refused.dxf"));
+}
+
+TEST_F(SpringWindowTest, ItsPreviewShowsTheSpringsWireBesideItAndFollowsIt)
+{
+    start();
+    // The form's preview of a plain helix, which shows no wire.
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2");
+    ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kPreviewCommandId, 0), 0);
+    const HWND formPreview = waitForPreview();
+    ASSERT_NE(formPreview, nullptr);
+    ASSERT_TRUE(waitFor([&] { return previewText(formPreview, kVertexCountId) == "73"; }));
+    EXPECT_TRUE(waitFor([&] {
+        const ScreenPixels front = screenPixels(::GetDlgItem(formPreview, kFrontViewId));
+        return front.count(isHelixColour) > 50u && front.count(isWireColour) == 0u;
+    })) << "the helix's front view is not the plain helix";
+
+    openSpring();
+    enter(workedExample());
+    clickSpring(Role::PreviewButton);
+    HWND preview = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (const HWND found : windowsOf(process_.dwProcessId, kPreviewClassName)) {
+            if (found != formPreview)
+                preview = found;
+        }
+        return preview != nullptr;
+    })) << "the spring's preview did not open";
+    EXPECT_EQ(::GetWindow(preview, GW_OWNER), spring_);
+    RECT springRect{};
+    RECT beside{};
+    RECT overlap{};
+    ::GetWindowRect(spring_, &springRect);
+    ::GetWindowRect(preview, &beside);
+    EXPECT_FALSE(::IntersectRect(&overlap, &springRect, &beside));
+
+    // The front view shows the wire around the centre line.
+    ASSERT_TRUE(waitFor([&] { return !previewText(preview, kVertexCountId).empty(); }));
+    EXPECT_TRUE(waitFor([&] {
+        const ScreenPixels front = screenPixels(::GetDlgItem(preview, kFrontViewId));
+        return front.count(isWireColour) > 200u && front.count(isHelixColour) > 50u;
+    })) << "the front view shows no wire";
+
+    // It follows the spring window's fields, not the form's.
+    const std::string eightCoils = previewText(preview, kVertexCountId);
+    typeSpring(Role::ActiveCoilsEdit, "4");
+    EXPECT_TRUE(waitFor([&] { return previewText(preview, kVertexCountId) != eightCoils; }));
+    EXPECT_EQ(previewText(formPreview, kVertexCountId), "73");
+
+    // It goes with the spring window and comes back with the button.
+    clickSpring(Role::CloseButton);
+    EXPECT_TRUE(waitFor([&] { return !::IsWindowVisible(preview) && !::IsWindowVisible(spring_); }));
+    ASSERT_EQ(chooseSpringDesign(), spring_);
+    clickSpring(Role::PreviewButton);
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowVisible(preview) != 0; }));
+    EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770", true).empty());
 }
 
 } // namespace

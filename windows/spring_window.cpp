@@ -1,0 +1,383 @@
+#include "windows/spring_window.h"
+
+#include "conversion/convert.h"
+#include "conversion/windows/utf16.h"
+#include "form/captions.h"
+#include "form/form_table.h"
+#include "form/preview_layout.h"
+#include "windows/control_ids.h"
+#include "windows/window_metrics.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quelix::win32_ui {
+namespace {
+
+using form::SpringControl;
+using form::SpringControlKind;
+using form::SpringControlRole;
+using quelix::win32::narrow;
+using quelix::win32::widen;
+
+// The drop-down part of a choice, below its field.
+constexpr int kDropDownTwips = 2400;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+std::wstring wide(std::string_view utf8)
+{
+    return widen(std::string(utf8));
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Lines as Windows' controls break them.
+std::wstring windowsLines(std::string_view text)
+{
+    std::wstring lines;
+    for (const wchar_t c : wide(text)) {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    return lines;
+}
+
+// The control of an ID of this window, or none.
+const SpringControl* springControlOf(int id)
+{
+    const int index = id - springControlId(SpringControlRole::EndTypeCaption);
+    if (index < 0 || static_cast<std::size_t>(index) >= form::kSpringControlCount)
+        return nullptr;
+    return &form::kSpringControls[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+std::unique_ptr<SpringWindow> SpringWindow::create(HINSTANCE instance, HWND owner, FormRequest formRequest)
+{
+    static const bool registered = [instance] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &SpringWindow::windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kSpringClassName;
+        return ::RegisterClassExW(&windowClass) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    std::unique_ptr<SpringWindow> spring(new SpringWindow(owner, std::move(formRequest)));
+    // Sized once it knows its monitor's DPI; placed when first shown.
+    const HWND created = ::CreateWindowExW(kWindowExStyle, kSpringClassName, wide(form::caption::kSpringTitle).c_str(),
+        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, spring.get());
+    if (created == nullptr)
+        return nullptr;
+    return spring;
+}
+
+SpringWindow::SpringWindow(HWND owner, FormRequest formRequest)
+    : owner_(owner)
+    , formRequest_(std::move(formRequest))
+{
+}
+
+SpringWindow::~SpringWindow()
+{
+    preview_.reset();
+    if (window_ != nullptr)
+        ::DestroyWindow(window_);
+    if (font_ != nullptr)
+        ::DeleteObject(font_);
+}
+
+LRESULT CALLBACK SpringWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<SpringWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<SpringWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = self->handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT SpringWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        createControls();
+        layOut(dpiOf(window_));
+        return 0;
+    case WM_DPICHANGED: {
+        layOut(HIWORD(wParam));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            lastFocus_ = ::GetFocus();
+        else if (lastFocus_ != nullptr && ::IsChild(window_, lastFocus_))
+            ::SetFocus(lastFocus_);
+        return 0;
+    case DM_GETDEFID:
+        // Enter in a field presses Convert, the window's default button.
+        return MAKELRESULT(springControlId(SpringControlRole::ConvertButton), DC_HASDEFID);
+    case WM_COMMAND:
+        command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        // The form keeps the window, with what was typed in it.
+        hide();
+        return 0;
+    default:
+        return ::DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void SpringWindow::command(int id, int notification)
+{
+    // Escape, as in a dialog.
+    if (id == IDCANCEL) {
+        hide();
+        return;
+    }
+    const SpringControl* control = springControlOf(id);
+    if (control == nullptr)
+        return;
+    switch (control->kind) {
+    case SpringControlKind::Edit:
+        if (notification == EN_CHANGE)
+            inputsChanged();
+        break;
+    case SpringControlKind::Choice:
+        if (notification == CBN_SELCHANGE)
+            inputsChanged();
+        break;
+    case SpringControlKind::Button:
+        if (notification != BN_CLICKED)
+            break;
+        if (control->role == SpringControlRole::ConvertButton)
+            convertClicked();
+        else if (control->role == SpringControlRole::PreviewButton)
+            previewClicked();
+        else if (control->role == SpringControlRole::CloseButton)
+            hide();
+        break;
+    default:
+        break; // the figures' own changes, as the window fills them in
+    }
+}
+
+void SpringWindow::createControls()
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    // The controls that take the focus first, in the order of their tab indexes: the
+    // window's Z order, which is the keyboard order. Then the others, the frame before
+    // the figures in it. Each control is a group of its own, so that the arrow keys stay
+    // in a button rather than wander to the captions.
+    std::vector<const SpringControl*> order = form::springControlsInTabOrder();
+    for (const SpringControl& control : form::kSpringControls) {
+        if (control.tabIndex < 0)
+            order.push_back(&control);
+    }
+    for (const SpringControl* control : order) {
+        const wchar_t* className = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP;
+        DWORD exStyle = 0;
+        switch (control->kind) {
+        case SpringControlKind::Label:
+        case SpringControlKind::Notes:
+            // Several lines, broken at words where a line is too long.
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case SpringControlKind::Edit:
+            className = L"EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case SpringControlKind::Choice:
+            className = L"COMBOBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+            break;
+        case SpringControlKind::Frame:
+            className = L"BUTTON";
+            style |= BS_GROUPBOX;
+            break;
+        case SpringControlKind::Figure:
+            // Selectable, to be copied, but not changed and not a tab stop.
+            className = L"EDIT";
+            style |= ES_READONLY | ES_AUTOHSCROLL;
+            break;
+        case SpringControlKind::Button:
+            className = L"BUTTON";
+            style
+                |= WS_TABSTOP | (control->role == SpringControlRole::ConvertButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            break;
+        }
+        const HWND handle = ::CreateWindowExW(exStyle, className, wide(control->text).c_str(), style, 0, 0, 0, 0,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(springControlId(control->role))), instance, nullptr);
+        if (control->kind == SpringControlKind::Choice) {
+            for (const std::string& item : form::springChoices(control->role))
+                ::SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(item).c_str()));
+            ::SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(form::springChoiceDefault(control->role)), 0);
+        }
+    }
+    lastFocus_ = ::GetDlgItem(window_, springControlId(form::springControlsInTabOrder().front()->role));
+    inputsChanged();
+}
+
+void SpringWindow::layOut(UINT dpi)
+{
+    const HFONT font = messageFont(dpi);
+    const HDC dc = ::GetDC(window_);
+    const HGDIOBJ previousFont = ::SelectObject(dc, font);
+    const int dpiValue = static_cast<int>(dpi);
+    for (const SpringControl& control : form::kSpringControls) {
+        const HWND handle = ::GetDlgItem(window_, springControlId(control.role));
+        int width = form::twipsToPixels(control.width, dpiValue);
+        int height = form::twipsToPixels(
+            control.height + (control.kind == SpringControlKind::Choice ? kDropDownTwips : 0), dpiValue);
+        // Captions grow to their text where the font needs more room than the table gave them.
+        if (control.kind == SpringControlKind::Label) {
+            const std::wstring text = wide(control.text);
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            width = std::max(width, static_cast<int>(extent.cx));
+            height = std::max(height, static_cast<int>(extent.cy));
+        }
+        ::SetWindowPos(handle, nullptr, form::twipsToPixels(control.left, dpiValue),
+            form::twipsToPixels(control.top, dpiValue), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::InvalidateRect(handle, nullptr, TRUE);
+    }
+    ::SelectObject(dc, previousFont);
+    ::ReleaseDC(window_, dc);
+    if (font_ != nullptr)
+        ::DeleteObject(font_);
+    font_ = font;
+
+    RECT frame{0, 0, form::twipsToPixels(form::kSpringFormWidthTwips, dpiValue),
+        form::twipsToPixels(form::kSpringFormHeightTwips, dpiValue)};
+    adjustWindowRect(frame, kWindowStyle, kWindowExStyle, false, dpi);
+    ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SpringWindow::show()
+{
+    if (!placed_) {
+        placed_ = true;
+        RECT form{};
+        RECT self{};
+        ::GetWindowRect(owner_, &form);
+        ::GetWindowRect(window_, &self);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+        const form::ScreenRect placed
+            = form::previewPlacement({form.left, form.top, form.right - form.left, form.bottom - form.top},
+                self.right - self.left, self.bottom - self.top,
+                {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - monitor.rcWork.left,
+                    monitor.rcWork.bottom - monitor.rcWork.top},
+                ::MulDiv(8, static_cast<int>(dpiOf(window_)), 96));
+        // Its place alone: on a screen too small, the window keeps its size and the user moves it.
+        ::SetWindowPos(window_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    ::SetForegroundWindow(window_);
+}
+
+void SpringWindow::hide()
+{
+    // Its preview goes with it; the button brings it back.
+    if (preview_)
+        ::ShowWindow(preview_->handle(), SW_HIDE);
+    ::ShowWindow(window_, SW_HIDE);
+}
+
+bool SpringWindow::translateKey(MSG& message)
+{
+    const bool inWindow = window_ != nullptr && (message.hwnd == window_ || ::IsChild(window_, message.hwnd));
+    return inWindow && ::IsDialogMessageW(window_, &message) != 0;
+}
+
+form::SpringEntry SpringWindow::entry() const
+{
+    form::SpringEntry entry;
+    for (const SpringControl& control : form::kSpringControls) {
+        const HWND handle = ::GetDlgItem(window_, springControlId(control.role));
+        if (control.kind == SpringControlKind::Edit)
+            entry.text(control.role) = narrow(windowText(handle));
+        else if (control.kind == SpringControlKind::Choice)
+            entry.choice(control.role) = static_cast<int>(::SendMessageW(handle, CB_GETCURSEL, 0, 0));
+    }
+    return entry;
+}
+
+ConvertRequest SpringWindow::currentRequest() const
+{
+    // The form's folder and file name, as its own Convert reads them, and its template.
+    const ConvertRequest formRequest = formRequest_();
+    ConvertRequest request = form::springRequest(entry(), formRequest.directory, formRequest.fileName);
+    request.templatePath = formRequest.templatePath;
+    request.templateName = formRequest.templateName;
+    return request;
+}
+
+void SpringWindow::inputsChanged()
+{
+    const ConvertRequest request = currentRequest();
+    const form::SpringSummary summary = form::springSummary(request);
+    for (std::size_t n = 0; n < summary.figures.size(); ++n)
+        ::SetDlgItemTextW(window_, springControlId(form::springFigureValue(n)), widen(summary.figures[n]).c_str());
+    ::SetDlgItemTextW(window_, springControlId(SpringControlRole::Notes), windowsLines(summary.notes).c_str());
+    if (preview_)
+        preview_->setFields(request);
+}
+
+void SpringWindow::convertClicked()
+{
+    convert(currentRequest(), [this](const Message& message) {
+        // The warnings stand in the notes already.
+        if (message.kind != Message::Kind::Warning)
+            ::MessageBoxW(window_, widen(message.text).c_str(), kMessageBoxTitle, MB_OK);
+    });
+}
+
+void SpringWindow::previewClicked()
+{
+    if (!preview_) {
+        const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+        preview_ = PreviewWindow::create(instance, window_);
+        if (!preview_)
+            return;
+        preview_->setFields(currentRequest());
+    }
+    preview_->show();
+}
+
+} // namespace quelix::win32_ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conversion/convert_request.h"
+#include "form/spring_form.h"
+#include "windows/preview_window.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+namespace quelix::win32_ui {
+
+// The spring window (ばね → ばねの設計), as the Qt window shows it: the inputs of a
+// compression spring, built from the table in form/spring_form.h as the form is built
+// from its own, the figures and notes springSummary() gives for them, following every
+// keystroke, a Convert of its own and a preview of its own. It writes into the folder
+// open in the form under the form's file name, with the form's template. Closing it
+// hides it; the form keeps it. Control IDs: windows/control_ids.h.
+class SpringWindow {
+public:
+    // The form's request, of which the folder, the file name and the template are read
+    // whenever the window makes a request of its own.
+    using FormRequest = std::function<ConvertRequest()>;
+
+    // A window owned by `owner`, not shown yet.
+    static std::unique_ptr<SpringWindow> create(HINSTANCE instance, HWND owner, FormRequest formRequest);
+    ~SpringWindow();
+    SpringWindow(const SpringWindow&) = delete;
+    SpringWindow& operator=(const SpringWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    // Shows and activates the window: the first time beside its owner.
+    void show();
+    // Gives the window the keys a dialog would take; true when `message` was handled.
+    bool translateKey(MSG& message);
+
+private:
+    SpringWindow(HWND owner, FormRequest formRequest);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void layOut(UINT dpi);
+    void command(int id, int notification);
+    form::SpringEntry entry() const;
+    ConvertRequest currentRequest() const;
+    void inputsChanged();
+    void convertClicked();
+    void previewClicked();
+    void hide();
+
+    HWND owner_;
+    FormRequest formRequest_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    bool placed_ = false;
+    std::unique_ptr<PreviewWindow> preview_;
+};
+
+} // namespace quelix::win32_ui
