@@ -14,11 +14,12 @@
 namespace quelix::win32_ui {
 
 // The preview of the drawing a Convert run would write, as the Qt window shows it: from
-// above, from the front and turned with the mouse, with the figures a spring maker reads
-// off a coil, painted with GDI from conversion/preview_projection.h. It follows the
-// fields after a short pause in typing and computes on a worker thread, so the form
-// never waits for it. Where a run would refuse the fields, it shows that refusal in place
-// of the views; it never opens a message box. Control IDs: windows/control_ids.h.
+// above, from the front (a spring's wire outlined around its centre line) and turned with
+// the mouse, with the figures a spring maker reads off a coil, painted with GDI from
+// conversion/preview_projection.h. It follows the fields after a short pause in typing
+// and computes on a worker thread, so the form never waits for it. Where a run would
+// refuse the fields, it shows that refusal in place of the views; it never opens a
+// message box. Control IDs: windows/control_ids.h.
 class PreviewWindow {
 public:
     // A window owned by `owner`, not shown yet.
