@@ -325,6 +325,19 @@ protected:
         return rows;
     }
 
+    // Chooses ばね → ばねの設計 and waits for the spring window to show.
+    HWND chooseSpringDesign() const
+    {
+        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kSpringDesignCommandId, 0), 0);
+        HWND shown = nullptr;
+        waitFor([&] {
+            const auto found = windowsOf(process_.dwProcessId, kSpringClassName);
+            shown = found.empty() ? nullptr : found.front();
+            return shown != nullptr;
+        });
+        return shown;
+    }
+
     // The preview window, once it is shown.
     HWND waitForPreview() const
     {
@@ -561,6 +574,16 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(convert.left, 144);
     EXPECT_EQ(convert.top, 528);
     EXPECT_EQ(convert.right - convert.left, ::MulDiv(1215, 144, 1440));
+
+    // The spring window, at the same DPI.
+    const HWND spring = chooseSpringDesign();
+    ASSERT_NE(spring, nullptr);
+    ::GetClientRect(spring, &client);
+    EXPECT_EQ(client.right, ::MulDiv(form::kSpringFormWidthTwips, 144, 1440));
+    EXPECT_EQ(client.bottom, ::MulDiv(form::kSpringFormHeightTwips, 144, 1440));
+    const RECT close = placeOf(::GetDlgItem(spring, springControlId(form::SpringControlRole::CloseButton)));
+    EXPECT_EQ(close.left, ::MulDiv(5160, 144, 1440));
+    EXPECT_EQ(close.top, ::MulDiv(5760, 144, 1440));
 }
 
 TEST_F(QuelixWindowTest, RefusalsComeInOrderInPlainMessageBoxes)
@@ -804,18 +827,6 @@ protected:
     using Role = form::SpringControlRole;
     using Kind = form::SpringControlKind;
 
-    // Chooses ばね → ばねの設計 and waits for the spring window to show.
-    HWND chooseSpringDesign() const
-    {
-        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kSpringDesignCommandId, 0), 0);
-        HWND shown = nullptr;
-        waitFor([&] {
-            const auto found = windowsOf(process_.dwProcessId, kSpringClassName);
-            shown = found.empty() ? nullptr : found.front();
-            return shown != nullptr;
-        });
-        return shown;
-    }
     void openSpring()
     {
         spring_ = chooseSpringDesign();
