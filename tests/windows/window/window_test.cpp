@@ -1111,8 +1111,10 @@ TEST_F(SpringWindowTest, ConvertWritesIntoTheFormsFolderUnderItsNameAndShowsNoWa
     start();
     openSpring();
     enter(workedExample());
-    // The form's file name and folder, read as Convert is pressed.
-    EXPECT_EQ(convertSpring(1), std::vector<std::string>{"ファイル名を入力してください。"});
+    // Enter in a field presses Convert; the form's file name and folder are read then.
+    ::PostMessageW(springControl(Role::WireEdit), WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageW(springControl(Role::WireEdit), WM_KEYUP, VK_RETURN, 0);
+    EXPECT_EQ(answerMessageBoxes(1), std::vector<std::string>{"ファイル名を入力してください。"});
     type(ControlRole::FileNameEdit, "ばね");
     selectFolderRow("出力");
     pressEnterInFolderList();
