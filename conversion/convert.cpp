@@ -3,10 +3,13 @@
 #include "conversion/convert_files.h"
 #include "conversion/convert_group.h"
 #include "conversion/helix_drawing.h"
+#include "conversion/line_writer.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
+#include "conversion/replacement_file.h"
 #include "conversion/template_copy.h"
+#include "conversion/template_reader.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,41 +29,93 @@ std::string fileRefusal(const ConvertResult& result, const ReplacementFile& file
     return messages::cannotWrite(result.outputPath, file.error());
 }
 
+// A run's messages and outcome: each message goes into the result and to the sink as it
+// comes, so that a message box is dismissed before the run goes on.
+class RunReport {
+public:
+    RunReport(ConvertResult& result, const MessageSink& show)
+        : result_(result)
+        , show_(show)
+    {
+    }
+
+    void tell(Message::Kind kind, std::string text)
+    {
+        result_.messages.push_back({kind, std::move(text)});
+        if (show_)
+            show_(result_.messages.back());
+    }
+    void refuse(std::string text) { tell(Message::Kind::Refusal, std::move(text)); }
+    void refuseFile(const ReplacementFile& file) { refuse(fileRefusal(result_, file)); }
+    void complete()
+    {
+        result_.written = true;
+        tell(Message::Kind::Completion, std::string(messages::kConverted));
+    }
+
+private:
+    ConvertResult& result_;
+    const MessageSink& show_;
+};
+
+std::unique_ptr<TemplateReader> openTemplate(
+    const ConvertRequest& request, const ConvertFiles& files, RunReport& report)
+{
+    TemplateOpenError error = TemplateOpenError::None;
+    auto reader = files.openTemplate(request.templatePath, error);
+    if (!reader) {
+        report.refuse(error == TemplateOpenError::Missing ? messages::templateMissing(request.templateName)
+                                                          : messages::templateUnreadable(request.templateName));
+    }
+    return reader;
+}
+
+// The template's lines through ENTITIES, then the helix or the spring. False when the
+// run is refused for it; a write failure is left for the flush to report.
+bool writeDrawing(LineWriter& out, TemplateReader& templateReader, const ConvertRequest& request,
+    const ParameterReading& reading, RunReport& report)
+{
+    const TemplateCopyResult copied = copyTemplate(templateReader, out);
+    if (copied == TemplateCopyResult::ReadFailed || copied == TemplateCopyResult::NoEntitiesLine) {
+        // Without its ENTITIES line a template has nowhere to put the drawing, and no
+        // reader would open the file.
+        report.refuse(copied == TemplateCopyResult::ReadFailed
+                ? messages::templateUnreadable(request.templateName)
+                : messages::templateWithoutEntities(request.templateName));
+        return false;
+    }
+    // Once a write has failed there is nothing more to write: the flush reports it.
+    if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
+        writeSpringDrawing(out, kLayerName, *reading.spring);
+    else if (copied == TemplateCopyResult::EntitiesCopied)
+        writeHelixDrawing(out, kLayerName, reading.parameters);
+    if (out.nonFiniteWritten()) {
+        report.refuse(std::string(messages::kCoordinatesTooLarge));
+        return false;
+    }
+    return true;
+}
+
 // A run into a new file at the output path, or into `destination` when one is given;
 // its messages and outcome go into `result` as they come. With `waiting`, a file that is
 // complete is not committed but handed over there, and no completion is told yet.
 void run(const ConvertRequest& request, ByteSink* destination, const MessageSink& show, const ConvertFiles& files,
     ConvertResult& result, std::unique_ptr<ReplacementFile>* waiting = nullptr)
 {
-    const auto tell = [&](Message::Kind kind, std::string text) {
-        result.messages.push_back({kind, std::move(text)});
-        if (show)
-            show(result.messages.back());
-    };
-    const auto refuse = [&](std::string text) { tell(Message::Kind::Refusal, std::move(text)); };
-    const auto complete = [&] {
-        result.written = true;
-        tell(Message::Kind::Completion, std::string(messages::kConverted));
-    };
-
-    if (destination == nullptr)
+    RunReport report(result, show);
+    if (destination == nullptr) {
         result.outputPath = outputPath(request.directory, request.fileName);
-    if (destination == nullptr && request.fileName.empty())
-        tell(Message::Kind::Refusal, std::string(messages::kFileNameMissing));
-
-    TemplateOpenError templateError = TemplateOpenError::None;
-    const auto templateReader = files.openTemplate(request.templatePath, templateError);
-    if (!templateReader) {
-        return refuse(templateError == TemplateOpenError::Missing ? messages::templateMissing(request.templateName)
-                                                                  : messages::templateUnreadable(request.templateName));
+        if (request.fileName.empty())
+            report.refuse(std::string(messages::kFileNameMissing));
     }
-
+    const auto templateReader = openTemplate(request, files, report);
+    if (!templateReader)
+        return;
     const ParameterReading reading = readParameters(request);
     if (!reading.accepted())
-        return refuse(reading.refusal);
-    const HelixParameters& parameters = reading.parameters;
+        return report.refuse(reading.refusal);
     for (const std::string& warning : reading.warnings)
-        tell(Message::Kind::Warning, warning);
+        report.tell(Message::Kind::Warning, warning);
     // The missing name has been told already; there is nothing to add.
     if (destination == nullptr && result.outputPath.empty())
         return;
@@ -69,51 +124,29 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
     if (destination == nullptr) {
         file = files.makeFile(result.outputPath);
         if (!file->open())
-            return refuse(fileRefusal(result, *file));
+            return report.refuseFile(*file);
     }
     LineWriter out(file ? *file : *destination);
-    const TemplateCopyResult copied = copyTemplate(*templateReader, out);
-    if (copied == TemplateCopyResult::ReadFailed || copied == TemplateCopyResult::NoEntitiesLine) {
+    if (!writeDrawing(out, *templateReader, request, reading, report)) {
         if (file)
             file->discard();
-        // Without its ENTITIES line a template has nowhere to put the drawing, and no
-        // reader would open the file.
-        return refuse(copied == TemplateCopyResult::ReadFailed
-                ? messages::templateUnreadable(request.templateName)
-                : messages::templateWithoutEntities(request.templateName));
-    }
-    // Once a write has failed there is nothing more to write: the flush reports it.
-    if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
-        writeSpringDrawing(out, kLayerName, *reading.spring);
-    else if (copied == TemplateCopyResult::EntitiesCopied)
-        writeHelixDrawing(out, kLayerName, parameters);
-    if (out.nonFiniteWritten()) {
-        if (file)
-            file->discard();
-        return refuse(std::string(messages::kCoordinatesTooLarge));
+        return;
     }
     if (!file) {
         // Done only once the stream has taken the last byte and let go of it.
         if (!out.flush() || !destination->finish())
-            return refuse(std::string(messages::kCannotWriteDestination));
-        return complete();
+            return report.refuse(std::string(messages::kCannotWriteDestination));
+        return report.complete();
     }
     if (!out.flush())
-        return refuse(fileRefusal(result, *file));
+        return report.refuseFile(*file);
     if (waiting != nullptr) {
         *waiting = std::move(file);
         return;
     }
     if (!file->commit())
-        return refuse(fileRefusal(result, *file));
-    complete();
-}
-
-void tellInto(ConvertResult& result, const MessageSink& show, Message::Kind kind, std::string text)
-{
-    result.messages.push_back({kind, std::move(text)});
-    if (show)
-        show(result.messages.back());
+        return report.refuseFile(*file);
+    report.complete();
 }
 
 // A run that ran out of memory has let go of what it held on the way out, its temporary
@@ -125,11 +158,8 @@ ConvertResult runToTheEnd(
     try {
         run(request, destination, show, files, result);
     } catch (const std::bad_alloc&) {
-        if (!result.written) {
-            result.messages.push_back({Message::Kind::Refusal, std::string(messages::kOutOfMemory)});
-            if (show)
-                show(result.messages.back());
-        }
+        if (!result.written)
+            RunReport(result, show).refuse(std::string(messages::kOutOfMemory));
     }
     return result;
 }
@@ -151,7 +181,7 @@ void ConvertGroup::run(const ConvertRequest& request, const MessageSink& show, c
     } catch (const std::bad_alloc&) {
         // As convert() does: the run let go of what it held, its temporary file included.
         waiting.file.reset();
-        tellInto(waiting.result, show, Message::Kind::Refusal, std::string(messages::kOutOfMemory));
+        RunReport(waiting.result, show).refuse(std::string(messages::kOutOfMemory));
     }
     if (!waiting.file) {
         if (finished)
@@ -173,16 +203,14 @@ void ConvertGroup::commit()
         files.push_back(waiting.file.get());
     commitTogether(files);
     for (WaitingRun& waiting : runs) {
-        ConvertResult& result = waiting.result;
-        if (waiting.file->error() == FileError::None) {
-            result.written = true;
-            tellInto(result, waiting.show, Message::Kind::Completion, std::string(messages::kConverted));
-        } else {
-            tellInto(result, waiting.show, Message::Kind::Refusal, fileRefusal(result, *waiting.file));
-        }
+        RunReport report(waiting.result, waiting.show);
+        if (waiting.file->error() == FileError::None)
+            report.complete();
+        else
+            report.refuseFile(*waiting.file);
         waiting.file.reset();
         if (waiting.finished)
-            waiting.finished(result);
+            waiting.finished(waiting.result);
     }
 }
 
