@@ -87,6 +87,9 @@ SpringWindow::SpringWindow(std::function<OutputPlace()> outputPlace, QWidget* pa
         QWidget* widget = makeControl(springControl, this);
         widget->setObjectName(text(springControl.objectName));
         widget->setGeometry(pixels(springControl));
+        // Captions grow to their text where the font needs more room than the table gave them.
+        if (springControl.kind == SpringControlKind::Label)
+            widget->resize(widget->size().expandedTo(widget->sizeHint()));
         controls_[static_cast<std::size_t>(springControl.role)] = widget;
     }
 
