@@ -212,6 +212,10 @@ void SpringWindowTest::theMenuOpensOneSpringWindowBesideTheForm()
     QVERIFY(spring_->isVisible());
     QCOMPARE(control<QLineEdit>(SpringControlRole::WireEdit)->text(), QStringLiteral("2"));
     QCOMPARE(window_->findChildren<SpringWindow*>().size(), 1);
+    // Escape hides it too, as any dialog.
+    QTest::keyClick(control(SpringControlRole::WireEdit), Qt::Key_Escape);
+    QVERIFY(!spring_->isVisible());
+    QVERIFY(window_->isVisible());
     QVERIFY(shown_.isEmpty());
 }
 
