@@ -2,7 +2,6 @@
 
 #include "conversion/convert.h"
 #include "form/captions.h"
-#include "form/preview_layout.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
 #include "ui/message_box.h"
