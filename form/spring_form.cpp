@@ -24,29 +24,29 @@ constexpr int kFigureRow = 330;
 
 constexpr SpringControl inputCaption(Role role, std::string_view objectName, std::string_view text, int row)
 {
-    return {role, Kind::Label, objectName, text, 120, 180 + row * kInputRow, 1680, 255, -1};
+    return {role, Kind::Label, objectName, text, 120, 180 + row * kInputRow, 1860, 255, -1};
 }
 constexpr SpringControl input(
     Role role, Kind kind, std::string_view objectName, std::string_view text, int row, int width, int tabIndex)
 {
-    return {role, kind, objectName, text, 1920, 120 + row * kInputRow, width, 315, tabIndex};
+    return {role, kind, objectName, text, 2040, 120 + row * kInputRow, width, 315, tabIndex};
 }
 // A choice in a caption's place: it says what the field beside it means.
 constexpr SpringControl kindChoice(Role role, std::string_view objectName, int row, int tabIndex)
 {
-    return {role, Kind::Choice, objectName, "", 120, 120 + row * kInputRow, 1680, 315, tabIndex};
+    return {role, Kind::Choice, objectName, "", 120, 120 + row * kInputRow, 1860, 315, tabIndex};
 }
 constexpr SpringControl figureCaption(Role role, std::string_view objectName, std::string_view text, int row)
 {
-    return {role, Kind::Label, objectName, text, 5040, 300 + row * kFigureRow, 1920, 255, -1};
+    return {role, Kind::Label, objectName, text, 5040, 300 + row * kFigureRow, 2040, 255, -1};
 }
 constexpr SpringControl figureValue(Role role, std::string_view objectName, int row)
 {
-    return {role, Kind::Figure, objectName, "", 6960, 300 + row * kFigureRow, 1200, 255, -1};
+    return {role, Kind::Figure, objectName, "", 7080, 300 + row * kFigureRow, 1320, 255, -1};
 }
 
 constexpr int kEdit = 1560;
-constexpr int kWideChoice = 2760;
+constexpr int kWideChoice = 2835;
 
 } // namespace
 
@@ -74,7 +74,7 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     input(Role::MaterialChoice, Kind::Choice, "Material", "", 9, kWideChoice, 11),
     inputCaption(Role::ShearModulusCaption, "ShearModulusCaption", caption::kShearModulus, 10),
     input(Role::ShearModulusEdit, Kind::Edit, "ShearModulus", "", 10, kEdit, 12),
-    {Role::FiguresFrame, Kind::Frame, "Figures", caption::kSpringFigures, 4920, 60, 3360, 4620, -1},
+    {Role::FiguresFrame, Kind::Frame, "Figures", caption::kSpringFigures, 4920, 60, 3600, 4620, -1},
     figureCaption(Role::TotalCoilsCaption, "TotalCoilsCaption", caption::kTotalCoilsFigure, 0),
     figureValue(Role::TotalCoilsValue, "TotalCoils", 0),
     figureCaption(Role::ActiveCoilsFigureCaption, "ActiveCoilsFigureCaption", caption::kActiveCoilsFigure, 1),
@@ -101,10 +101,10 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     figureValue(Role::WireLengthValue, "WireLength", 11),
     figureCaption(Role::MassCaption, "MassCaption", caption::kMassFigure, 12),
     figureValue(Role::MassValue, "Mass", 12),
-    {Role::Notes, Kind::Notes, "Notes", "", 120, 4800, 8160, 840, -1},
-    {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 2040, 5760, 1215, 495, 13},
-    {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 3600, 5760, 1215, 495, 14},
-    {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 5160, 5760, 1215, 495, 15},
+    {Role::Notes, Kind::Notes, "Notes", "", 120, 4800, 8400, 840, -1},
+    {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 2160, 5760, 1215, 495, 13},
+    {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 3720, 5760, 1215, 495, 14},
+    {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 5280, 5760, 1215, 495, 15},
 }};
 
 const SpringControl& springControl(SpringControlRole role)

@@ -95,7 +95,7 @@ struct SpringControl {
     int tabIndex;
 };
 
-inline constexpr int kSpringFormWidthTwips = 8400;
+inline constexpr int kSpringFormWidthTwips = 8640;
 inline constexpr int kSpringFormHeightTwips = 6420;
 
 extern const std::array<SpringControl, kSpringControlCount> kSpringControls;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace quelix {
 
@@ -80,6 +82,8 @@ namespace {
 const QColor kHelixColour(25, 90, 200);
 const QColor kCircleColour(225, 125, 0);
 const QColor kGuideColour(165, 165, 165);
+// A spring's wire, darker than the guides and under its centre line.
+const QColor kWireColour(70, 70, 70);
 
 struct Job {
     PreviewRequest request;
@@ -90,6 +94,24 @@ struct Job {
 QPointF toQt(Point2 point)
 {
     return {point.x, point.y};
+}
+
+// Segments that follow on from each other are stroked as one polyline, so that their
+// joints are not painted twice.
+void drawSegments(QPainter& painter, const std::vector<Segment>& segments)
+{
+    QPolygonF polyline;
+    for (const Segment& segment : segments) {
+        if (!polyline.isEmpty() && polyline.back() != toQt(segment.from)) {
+            painter.drawPolyline(polyline);
+            polyline.clear();
+        }
+        if (polyline.isEmpty())
+            polyline << toQt(segment.from);
+        polyline << toQt(segment.to);
+    }
+    if (!polyline.isEmpty())
+        painter.drawPolyline(polyline);
 }
 
 QImage paintView(const ViewPicture& view, QSize size, qreal pixelRatio)
@@ -115,21 +137,10 @@ QImage paintView(const ViewPicture& view, QSize size, qreal pixelRatio)
     painter.setPen(QPen(kCircleColour, 1.5 * pixelRatio));
     painter.drawPolyline(circle);
 
-    // Segments that follow on from each other are stroked as one polyline, so that their
-    // joints are not painted twice.
+    painter.setPen(QPen(kWireColour, pixelRatio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    drawSegments(painter, view.wireOutline);
     painter.setPen(QPen(kHelixColour, 1.2 * pixelRatio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPolygonF polyline;
-    for (const Segment& segment : view.helix) {
-        if (!polyline.isEmpty() && polyline.back() != toQt(segment.from)) {
-            painter.drawPolyline(polyline);
-            polyline.clear();
-        }
-        if (polyline.isEmpty())
-            polyline << toQt(segment.from);
-        polyline << toQt(segment.to);
-    }
-    if (!polyline.isEmpty())
-        painter.drawPolyline(polyline);
+    drawSegments(painter, view.helix);
     return image;
 }
 
@@ -231,6 +242,24 @@ void PreviewWindow::setFields(const ConvertRequest& fields)
 bool PreviewWindow::isUpToDate() const
 {
     return shownOnce_ && !pause_.isActive() && !computing_ && !again_;
+}
+
+void PreviewWindow::placeBeside(const QWidget& owner)
+{
+    // Frames are counted as the owner's, since this window has none before it is shown.
+    const QRect frame = owner.frameGeometry();
+    const QSize frameExtra = frame.size() - owner.geometry().size();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint()) + frameExtra;
+    const QScreen* screen = owner.screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const form::ScreenRect placed = form::previewPlacement({frame.left(), frame.top(), frame.width(), frame.height()},
+        size.width(), size.height(), {available.left(), available.top(), available.width(), available.height()}, 8);
+    // Where even the smallest size does not fit beside the owner, this window stays inside
+    // the screen, over the owner's edge.
+    const QSize placedSize = QSize(placed.width, placed.height).expandedTo(minimumSizeHint() + frameExtra);
+    resize(placedSize - frameExtra);
+    move(std::max(available.left(), std::min(placed.left, available.right() + 1 - placedSize.width())),
+        std::max(available.top(), std::min(placed.top, available.bottom() + 1 - placedSize.height())));
 }
 
 void PreviewWindow::showEvent(QShowEvent* event)

@@ -28,6 +28,7 @@ struct RenderedPreview {
 // the fields after a short pause in typing, and computes and paints in a worker thread,
 // so that even the largest coil never holds up the form. Where a run would refuse the
 // fields, it shows that refusal in place of the picture; it never opens a message box.
+// For a spring, the front view shows the wire's outline under its centre line.
 //
 //   Object name     What it shows
 //   TopView         the X–Y view, with the base circle and the cross
@@ -43,6 +44,9 @@ public:
 
     // The fields to preview; the picture follows once typing pauses.
     void setFields(const ConvertRequest& fields);
+    // Sizes and moves this window, before it is first shown, to stand beside `owner`
+    // inside the screen (form::previewPlacement()).
+    void placeBeside(const QWidget& owner);
     // True when the picture shows the last fields, size and angle: nothing is waiting.
     bool isUpToDate() const;
     ViewAngles angles() const { return angles_; }

@@ -2,11 +2,11 @@
 
 #include "conversion/convert.h"
 #include "form/captions.h"
-#include "form/preview_layout.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
 #include "ui/message_box.h"
 #include "ui/preview_window.h"
+#include "ui/spring_window.h"
 
 #include <QAction>
 #include <QEvent>
@@ -17,10 +17,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace quelix {
 namespace {
@@ -63,11 +62,6 @@ QWidget* makeControl(const form::FormControl& control, QWidget* parent)
     return nullptr;
 }
 
-form::ScreenRect screenRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
-}
-
 } // namespace
 
 QuelixWindow::QuelixWindow(QWidget* parent)
@@ -80,6 +74,8 @@ QuelixWindow::QuelixWindow(QWidget* parent)
     menuBar_->setNativeMenuBar(false);
     previewAction_ = menuBar_->addMenu(text(form::caption::kViewMenu))->addAction(text(form::caption::kPreviewItem));
     previewAction_->setShortcut(QKeySequence(text(form::caption::kPreviewShortcut)));
+    springAction_
+        = menuBar_->addMenu(text(form::caption::kSpringMenu))->addAction(text(form::caption::kSpringDesignItem));
     form_ = new QWidget(this);
     form_->setObjectName("QuelixForm");
     form_->setFixedSize(
@@ -129,6 +125,7 @@ QuelixWindow::QuelixWindow(QWidget* parent)
     connect(controlAs<QPushButton>(ControlRole::ExitButton), &QPushButton::clicked, this, &QuelixWindow::exitClicked);
     connect(driveList_, &DriveList::driveChanged, this, &QuelixWindow::driveChanged);
     connect(previewAction_, &QAction::triggered, this, &QuelixWindow::previewChosen);
+    connect(springAction_, &QAction::triggered, this, &QuelixWindow::springChosen);
     for (const ControlRole role : {ControlRole::DiameterEdit, ControlRole::PitchEdit, ControlRole::TurnsEdit,
              ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit})
         connect(controlAs<QLineEdit>(role), &QLineEdit::textChanged, this, &QuelixWindow::fieldsChanged);
@@ -146,11 +143,17 @@ QString QuelixWindow::fieldText(ControlRole role) const
     return controlAs<QLineEdit>(role)->text();
 }
 
+OutputPlace QuelixWindow::outputPlace() const
+{
+    return {directoryList_->folder(), QFile::encodeName(fieldText(ControlRole::FileNameEdit)).toStdString()};
+}
+
 ConvertRequest QuelixWindow::currentRequest() const
 {
     ConvertRequest request;
-    request.directory = directoryList_->folder();
-    request.fileName = QFile::encodeName(fieldText(ControlRole::FileNameEdit)).toStdString();
+    OutputPlace place = outputPlace();
+    request.directory = std::move(place.directory);
+    request.fileName = std::move(place.fileName);
     request.diameter = fieldText(ControlRole::DiameterEdit).toStdString();
     request.pitch = fieldText(ControlRole::PitchEdit).toStdString();
     request.turns = fieldText(ControlRole::TurnsEdit).toStdString();
@@ -180,26 +183,20 @@ void QuelixWindow::previewChosen()
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(this);
         preview_->setFields(currentRequest());
-        // Beside the form, inside the screen. Frames are counted as this window's, since
-        // the preview has none before it is shown.
-        const QRect frame = frameGeometry();
-        const QSize frameExtra = frame.size() - geometry().size();
-        const QSize size = preview_->sizeHint().expandedTo(preview_->minimumSizeHint()) + frameExtra;
-        const QScreen* screen = this->screen();
-        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const form::ScreenRect placed
-            = form::previewPlacement(screenRect(frame), size.width(), size.height(), screenRect(available), 8);
-        // Where even the preview's smallest size does not fit beside the form, it stays
-        // inside the screen, over the form's edge.
-        const QSize placedSize
-            = QSize(placed.width, placed.height).expandedTo(preview_->minimumSizeHint() + frameExtra);
-        preview_->resize(placedSize - frameExtra);
-        preview_->move(std::max(available.left(), std::min(placed.left, available.right() + 1 - placedSize.width())),
-            std::max(available.top(), std::min(placed.top, available.bottom() + 1 - placedSize.height())));
+        preview_->placeBeside(*this);
     }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
+}
+
+void QuelixWindow::springChosen()
+{
+    if (spring_ == nullptr)
+        spring_ = new SpringWindow([this] { return outputPlace(); }, this);
+    spring_->show();
+    spring_->raise();
+    spring_->activateWindow();
 }
 
 void QuelixWindow::fieldsChanged()

@@ -16,6 +16,8 @@ namespace quelix {
 class DirectoryList;
 class DriveList;
 class PreviewWindow;
+class SpringWindow;
+struct OutputPlace;
 
 // The program's one window: five parameter fields, the winding direction, the output
 // drive, directory and file name, and the Convert and Exit buttons. Its handlers read
@@ -24,7 +26,7 @@ class PreviewWindow;
 // The form (object name "QuelixForm") is built from the table in form/form_table.h:
 // each control has its object name from there ("Text1", "Command1"), and the code and
 // the tests reach it by its role through control(). The menu bar above the form
-// (表示 → プレビュー, F5) is outside it, so it moves nothing. The title shows the open
+// (表示 → プレビュー, F5; ばね → ばねの設計) is outside it, so it moves nothing. The title shows the open
 // folder: "Quelix — /home/me/図面".
 class QuelixWindow : public QWidget {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     const ConvertResult& lastRun() const { return lastRun_; }
     // The preview window, once it has been opened.
     PreviewWindow* preview() const { return preview_; }
+    // The spring window, once it has been opened.
+    SpringWindow* springWindow() const { return spring_; }
     QWidget* control(form::ControlRole role) const { return controls_[static_cast<std::size_t>(role)]; }
 
 protected:
@@ -43,16 +47,19 @@ protected:
 private:
     template <typename Widget> Widget* controlAs(form::ControlRole role) const;
     QString fieldText(form::ControlRole role) const;
+    OutputPlace outputPlace() const;
     ConvertRequest currentRequest() const;
     void convertClicked();
     void exitClicked();
     void driveChanged(const QString& root);
     void folderChanged();
     void previewChosen();
+    void springChosen();
     void fieldsChanged();
 
     QMenuBar* menuBar_;
     QAction* previewAction_;
+    QAction* springAction_;
     QWidget* form_;
     std::array<QWidget*, form::kControlCount> controls_{};
     DriveList* driveList_;
@@ -60,6 +67,7 @@ private:
     form::DriveFolders driveFolders_;
 
     PreviewWindow* preview_ = nullptr;
+    SpringWindow* spring_ = nullptr;
     ConvertResult lastRun_;
 };
 

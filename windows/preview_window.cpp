@@ -33,8 +33,8 @@ constexpr int kClientHeight = 580;
 const COLORREF kHelixColour = RGB(25, 90, 200);
 const COLORREF kCircleColour = RGB(225, 125, 0);
 const COLORREF kGuideColour = RGB(165, 165, 165);
-// A spring's wire, around its centre line: darker than the guides, quieter than the helix.
-const COLORREF kWireColour = RGB(110, 110, 110);
+// A spring's wire, darker than the guides and under its centre line, as in the Qt preview.
+const COLORREF kWireColour = RGB(70, 70, 70);
 
 constexpr int kViewIds[kPreviewViewCount] = {kTopViewId, kFrontViewId, kTurnedViewId};
 constexpr int kFigureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};

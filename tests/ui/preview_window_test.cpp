@@ -199,8 +199,9 @@ void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
 {
     auto* menuBar = control<QMenuBar>(window_.get(), "");
     const QList<QAction*> menus = menuBar->actions();
-    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.size(), 2);
     QCOMPARE(menus.front()->text(), QStringLiteral("表示"));
+    QCOMPARE(menus.back()->text(), QStringLiteral("ばね"));
     const QList<QAction*> items = menus.front()->menu()->actions();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front()->text(), QStringLiteral("プレビュー"));

@@ -1,4 +1,4 @@
-// Takes the README's pictures of the window and of its preview, under the offscreen
+// Takes the README's pictures of the window, of its preview and of the spring window, under the offscreen
 // platform, in the current folder. Not a test and not installed: run it by hand in a
 // folder with neutral names, so that the directory list shows nothing of the machine:
 //
@@ -6,6 +6,7 @@
 //   cd /home/user/Quelix && HOME=/home/user /path/to/build/default/tests/readme_screenshots /path/to/docs
 #include "ui/preview_window.h"
 #include "ui/quelix_window.h"
+#include "ui/spring_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,13 @@
 namespace {
 
 void type(quelix::QuelixWindow& window, quelix::form::ControlRole role, const QString& text)
+{
+    auto* edit = static_cast<QLineEdit*>(window.control(role));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void type(quelix::SpringWindow& window, quelix::form::SpringControlRole role, const QString& text)
 {
     auto* edit = static_cast<QLineEdit*>(window.control(role));
     edit->selectAll();
@@ -71,5 +79,17 @@ int main(int argc, char* argv[])
     }
     const bool saved = save(&window, docs.filePath(QStringLiteral("quelix-window.png")))
         && save(preview, docs.filePath(QStringLiteral("quelix-preview.png")));
-    return saved ? 0 : 1;
+    preview->hide();
+
+    // The spring window with the README's worked example.
+    window.findChild<QMenuBar*>()->actions().at(1)->menu()->actions().front()->trigger();
+    quelix::SpringWindow* spring = window.springWindow();
+    using Role = quelix::form::SpringControlRole;
+    type(*spring, Role::WireEdit, QStringLiteral("2"));
+    type(*spring, Role::DiameterEdit, QStringLiteral("20"));
+    type(*spring, Role::ActiveCoilsEdit, QStringLiteral("8"));
+    type(*spring, Role::LengthEdit, QStringLiteral("6"));
+    QApplication::processEvents();
+    const bool springSaved = save(spring, docs.filePath(QStringLiteral("quelix-spring.png")));
+    return saved && springSaved ? 0 : 1;
 }

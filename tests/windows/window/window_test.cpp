@@ -123,7 +123,7 @@ bool isWireColour(std::uint32_t pixel)
     const int r = static_cast<int>((pixel >> 16) & 0xFF);
     const int g = static_cast<int>((pixel >> 8) & 0xFF);
     const int b = static_cast<int>(pixel & 0xFF);
-    return r == g && g == b && r >= 80 && r <= 140;
+    return r == g && g == b && r >= 40 && r <= 100;
 }
 
 // A message box as the user sees it.
@@ -582,8 +582,8 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(client.right, ::MulDiv(form::kSpringFormWidthTwips, 144, 1440));
     EXPECT_EQ(client.bottom, ::MulDiv(form::kSpringFormHeightTwips, 144, 1440));
     const RECT close = placeOf(::GetDlgItem(spring, springControlId(form::SpringControlRole::CloseButton)));
-    EXPECT_EQ(close.left, ::MulDiv(5160, 144, 1440));
-    EXPECT_EQ(close.top, ::MulDiv(5760, 144, 1440));
+    EXPECT_EQ(close.left, ::MulDiv(form::springControl(form::SpringControlRole::CloseButton).left, 144, 1440));
+    EXPECT_EQ(close.top, ::MulDiv(form::springControl(form::SpringControlRole::CloseButton).top, 144, 1440));
 }
 
 TEST_F(QuelixWindowTest, RefusalsComeInOrderInPlainMessageBoxes)

@@ -1,0 +1,173 @@
+#include "ui/spring_window.h"
+
+#include "form/captions.h"
+#include "form/form_table.h"
+#include "ui/message_box.h"
+#include "ui/preview_window.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace quelix {
+namespace {
+
+using form::SpringControlKind;
+using form::SpringControlRole;
+
+// The table's twips at 96 dpi, as the form's; Qt scales pixels on denser screens.
+constexpr int kDpi = 96;
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QRect pixels(const form::SpringControl& control)
+{
+    return {form::twipsToPixels(control.left, kDpi), form::twipsToPixels(control.top, kDpi),
+        form::twipsToPixels(control.width, kDpi), form::twipsToPixels(control.height, kDpi)};
+}
+
+QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
+{
+    switch (control.kind) {
+    case SpringControlKind::Label:
+        return new QLabel(text(control.text), parent);
+    case SpringControlKind::Edit:
+        return new QLineEdit(text(control.text), parent);
+    case SpringControlKind::Choice: {
+        auto* choice = new QComboBox(parent);
+        choice->setEditable(false);
+        for (const std::string& item : form::springChoices(control.role))
+            choice->addItem(QString::fromStdString(item));
+        choice->setCurrentIndex(form::springChoiceDefault(control.role));
+        return choice;
+    }
+    case SpringControlKind::Frame:
+        return new QGroupBox(text(control.text), parent);
+    case SpringControlKind::Figure: {
+        auto* figure = new QLabel(parent);
+        figure->setTextFormat(Qt::PlainText);
+        figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return figure;
+    }
+    case SpringControlKind::Notes: {
+        auto* notes = new QLabel(parent);
+        notes->setTextFormat(Qt::PlainText);
+        notes->setWordWrap(true);
+        notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return notes;
+    }
+    case SpringControlKind::Button:
+        return new QPushButton(text(control.text), parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SpringWindow::SpringWindow(std::function<OutputPlace()> outputPlace, QWidget* parent)
+    : QDialog(parent)
+    , outputPlace_(std::move(outputPlace))
+{
+    setObjectName("SpringWindow");
+    setWindowTitle(text(form::caption::kSpringTitle));
+    setFixedSize(form::twipsToPixels(form::kSpringFormWidthTwips, kDpi),
+        form::twipsToPixels(form::kSpringFormHeightTwips, kDpi));
+
+    // In the table's order, so the figures, made after their frame, lie above it.
+    for (const form::SpringControl& springControl : form::kSpringControls) {
+        QWidget* widget = makeControl(springControl, this);
+        widget->setObjectName(text(springControl.objectName));
+        widget->setGeometry(pixels(springControl));
+        // Captions grow to their text where the font needs more room than the table gave them.
+        if (springControl.kind == SpringControlKind::Label)
+            widget->resize(widget->size().expandedTo(widget->sizeHint()));
+        controls_[static_cast<std::size_t>(springControl.role)] = widget;
+    }
+
+    QWidget* previous = nullptr;
+    for (const form::SpringControl* springControl : form::springControlsInTabOrder()) {
+        QWidget* next = control(springControl->role);
+        if (previous != nullptr)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    auto* convertButton = static_cast<QPushButton*>(control(SpringControlRole::ConvertButton));
+    convertButton->setDefault(true);
+
+    for (const form::SpringControl& springControl : form::kSpringControls) {
+        QWidget* widget = control(springControl.role);
+        if (springControl.kind == SpringControlKind::Edit)
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, &SpringWindow::fieldsChanged);
+        else if (springControl.kind == SpringControlKind::Choice)
+            connect(
+                static_cast<QComboBox*>(widget), &QComboBox::currentIndexChanged, this, &SpringWindow::fieldsChanged);
+    }
+    connect(convertButton, &QPushButton::clicked, this, &SpringWindow::convertClicked);
+    connect(static_cast<QPushButton*>(control(SpringControlRole::PreviewButton)), &QPushButton::clicked, this,
+        &SpringWindow::previewClicked);
+    connect(static_cast<QPushButton*>(control(SpringControlRole::CloseButton)), &QPushButton::clicked, this,
+        &SpringWindow::hide);
+    fieldsChanged();
+}
+
+form::SpringEntry SpringWindow::currentEntry() const
+{
+    form::SpringEntry entry;
+    for (const form::SpringControl& springControl : form::kSpringControls) {
+        const QWidget* widget = control(springControl.role);
+        if (springControl.kind == SpringControlKind::Edit)
+            entry.text(springControl.role) = static_cast<const QLineEdit*>(widget)->text().toStdString();
+        else if (springControl.kind == SpringControlKind::Choice)
+            entry.choice(springControl.role) = static_cast<const QComboBox*>(widget)->currentIndex();
+    }
+    return entry;
+}
+
+ConvertRequest SpringWindow::currentRequest() const
+{
+    OutputPlace place = outputPlace_();
+    return form::springRequest(currentEntry(), std::move(place.directory), std::move(place.fileName));
+}
+
+void SpringWindow::fieldsChanged()
+{
+    const ConvertRequest request = currentRequest();
+    const form::SpringSummary summary = form::springSummary(request);
+    for (std::size_t n = 0; n < summary.figures.size(); ++n)
+        static_cast<QLabel*>(control(form::springFigureValue(n)))->setText(QString::fromStdString(summary.figures[n]));
+    static_cast<QLabel*>(control(SpringControlRole::Notes))->setText(QString::fromStdString(summary.notes));
+    if (preview_ != nullptr)
+        preview_->setFields(request);
+}
+
+void SpringWindow::convertClicked()
+{
+    lastRun_ = convert(currentRequest(), [this](const Message& message) {
+        // Warnings are on screen already, in the notes.
+        if (message.kind != Message::Kind::Warning)
+            MessageBox::show(this, QString::fromStdString(message.text));
+    });
+}
+
+void SpringWindow::previewClicked()
+{
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(this);
+        preview_->setFields(currentRequest());
+        preview_->placeBeside(*this);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+} // namespace quelix

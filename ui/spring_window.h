@@ -1,0 +1,56 @@
+#pragma once
+
+#include "conversion/convert.h"
+#include "form/spring_form.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace quelix {
+
+class PreviewWindow;
+
+// Where the spring window's Convert writes: the folder open in the form and the form's
+// file name, as the form's own Convert reads them.
+struct OutputPlace {
+    std::string directory;
+    std::string fileName;
+};
+
+// The spring window (ばね → ばねの設計): the inputs of a compression spring, its figures
+// and notes as the user types, its own preview and its own Convert. Its controls come
+// from the table in form/spring_form.h, each with its object name from there, and the
+// code and the tests reach them by role through control(). The figures and notes are
+// what springSummary() says; a warning shows in the notes and opens no message box.
+//
+// A modeless dialog, so that Enter presses Convert and Escape closes it as in any other
+// dialog; it stays open beside the form.
+class SpringWindow : public QDialog {
+    Q_OBJECT
+public:
+    SpringWindow(std::function<OutputPlace()> outputPlace, QWidget* parent);
+
+    QWidget* control(form::SpringControlRole role) const { return controls_[static_cast<std::size_t>(role)]; }
+    // The run Convert would make now.
+    ConvertRequest currentRequest() const;
+    // What the last Convert run did; empty before the first run.
+    const ConvertResult& lastRun() const { return lastRun_; }
+    // The spring's own preview, once it has been opened.
+    PreviewWindow* preview() const { return preview_; }
+
+private:
+    form::SpringEntry currentEntry() const;
+    void fieldsChanged();
+    void convertClicked();
+    void previewClicked();
+
+    std::function<OutputPlace()> outputPlace_;
+    std::array<QWidget*, form::kSpringControlCount> controls_{};
+    PreviewWindow* preview_ = nullptr;
+    ConvertResult lastRun_;
+};
+
+} // namespace quelix
