@@ -38,11 +38,11 @@ constexpr SpringControl kindChoice(Role role, std::string_view objectName, int r
 }
 constexpr SpringControl figureCaption(Role role, std::string_view objectName, std::string_view text, int row)
 {
-    return {role, Kind::Label, objectName, text, 5040, 300 + row * kFigureRow, 2040, 255, -1};
+    return {role, Kind::Label, objectName, text, 5040, 450 + row * kFigureRow, 2040, 255, -1};
 }
 constexpr SpringControl figureValue(Role role, std::string_view objectName, int row)
 {
-    return {role, Kind::Figure, objectName, "", 7080, 300 + row * kFigureRow, 1320, 255, -1};
+    return {role, Kind::Figure, objectName, "", 7080, 450 + row * kFigureRow, 1320, 255, -1};
 }
 
 constexpr int kEdit = 1560;
