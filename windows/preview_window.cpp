@@ -5,6 +5,7 @@
 #include "form/preview_layout.h"
 #include "windows/control_ids.h"
 #include "windows/window_metrics.h"
+#include "windows/window_procedure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ std::unique_ptr<PreviewWindow> PreviewWindow::create(HINSTANCE instance, HWND ow
     static const bool registered = [instance] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &PreviewWindow::windowProcedure;
+        windowClass.lpfnWndProc = &WindowProcedure<PreviewWindow>::route;
         windowClass.hInstance = instance;
         windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -137,24 +138,6 @@ PreviewWindow::~PreviewWindow()
         ::DestroyWindow(window_);
     if (font_ != nullptr)
         ::DeleteObject(font_);
-}
-
-LRESULT CALLBACK PreviewWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<PreviewWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-    }
-    return result;
 }
 
 LRESULT CALLBACK PreviewWindow::viewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include "conversion/convert_request.h"
 #include "conversion/preview_picture.h"
+#include "windows/window_procedure.h"
 
 #include <windows.h>
 
@@ -36,7 +37,7 @@ public:
 
 private:
     PreviewWindow(HWND owner);
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct WindowProcedure<PreviewWindow>;
     static LRESULT CALLBACK viewProcedure(HWND view, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,6 +6,7 @@
 #include "form/form_table.h"
 #include "windows/control_ids.h"
 #include "windows/window_metrics.h"
+#include "windows/window_procedure.h"
 
 #include <commctrl.h>
 
@@ -58,7 +59,7 @@ std::unique_ptr<QuelixWindow> QuelixWindow::create(HINSTANCE instance, std::wstr
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &QuelixWindow::windowProcedure;
+    windowClass.lpfnWndProc = &WindowProcedure<QuelixWindow>::route;
     windowClass.hInstance = instance;
     windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
     windowClass.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -94,24 +95,6 @@ QuelixWindow::~QuelixWindow()
         if (font != nullptr)
             ::DeleteObject(font);
     }
-}
-
-LRESULT CALLBACK QuelixWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<QuelixWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<QuelixWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-    }
-    return result;
 }
 
 LRESULT QuelixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,7 @@
 #include "windows/drive_list.h"
 #include "windows/preview_window.h"
 #include "windows/spring_window.h"
+#include "windows/window_procedure.h"
 
 #include <windows.h>
 
@@ -36,7 +37,7 @@ public:
 
 private:
     explicit QuelixWindow(std::wstring startDirectory);
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct WindowProcedure<QuelixWindow>;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createMenu();

@@ -7,6 +7,7 @@
 #include "form/preview_layout.h"
 #include "windows/control_ids.h"
 #include "windows/window_metrics.h"
+#include "windows/window_procedure.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -70,7 +71,7 @@ std::unique_ptr<SpringWindow> SpringWindow::create(HINSTANCE instance, HWND owne
     static const bool registered = [instance] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &SpringWindow::windowProcedure;
+        windowClass.lpfnWndProc = &WindowProcedure<SpringWindow>::route;
         windowClass.hInstance = instance;
         windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -102,24 +103,6 @@ SpringWindow::~SpringWindow()
         ::DestroyWindow(window_);
     if (font_ != nullptr)
         ::DeleteObject(font_);
-}
-
-LRESULT CALLBACK SpringWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<SpringWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<SpringWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-    }
-    return result;
 }
 
 LRESULT SpringWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -3,6 +3,7 @@
 #include "conversion/convert_request.h"
 #include "form/spring_form.h"
 #include "windows/preview_window.h"
+#include "windows/window_procedure.h"
 
 #include <windows.h>
 
@@ -37,7 +38,7 @@ public:
 
 private:
     SpringWindow(HWND owner, FormRequest formRequest);
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct WindowProcedure<SpringWindow>;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
