@@ -2,6 +2,7 @@
 
 #include "form/captions.h"
 #include "form/preview_layout.h"
+#include "ui/form_pixels.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -77,6 +78,8 @@ private:
 };
 
 namespace {
+
+using form_pixels::text;
 
 // The colours of the parts: the helix stands out, the reference lines stay quiet.
 const QColor kHelixColour(25, 90, 200);
@@ -155,11 +158,6 @@ RenderedPreview renderPreview(const Job& job)
         rendered.picture.views[view] = {}; // painted: the segments are not needed any more
     }
     return rendered;
-}
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QString number(double value)

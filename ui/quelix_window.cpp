@@ -4,6 +4,7 @@
 #include "form/captions.h"
 #include "ui/directory_list.h"
 #include "ui/drive_list.h"
+#include "ui/form_pixels.h"
 #include "ui/message_box.h"
 #include "ui/preview_window.h"
 #include "ui/spring_window.h"
@@ -26,20 +27,7 @@ namespace {
 
 using form::ControlKind;
 using form::ControlRole;
-
-// The form's twips at 96 dpi; Qt scales pixels on denser screens.
-constexpr int kDpi = 96;
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QRect pixels(const form::FormControl& control)
-{
-    return {form::twipsToPixels(control.left, kDpi), form::twipsToPixels(control.top, kDpi),
-        form::twipsToPixels(control.width, kDpi), form::twipsToPixels(control.height, kDpi)};
-}
+using form_pixels::text;
 
 QWidget* makeControl(const form::FormControl& control, QWidget* parent)
 {
@@ -78,8 +66,7 @@ QuelixWindow::QuelixWindow(QWidget* parent)
         = menuBar_->addMenu(text(form::caption::kSpringMenu))->addAction(text(form::caption::kSpringDesignItem));
     form_ = new QWidget(this);
     form_->setObjectName("QuelixForm");
-    form_->setFixedSize(
-        form::twipsToPixels(form::kFormWidthTwips, kDpi), form::twipsToPixels(form::kFormHeightTwips, kDpi));
+    form_->setFixedSize(form_pixels::size(form::kFormWidthTwips, form::kFormHeightTwips));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -95,7 +82,7 @@ QuelixWindow::QuelixWindow(QWidget* parent)
         if (widget == nullptr)
             widget = makeControl(formControl, formControl.kind == ControlKind::Option ? frame : form_);
         widget->setObjectName(text(formControl.objectName));
-        widget->setGeometry(pixels(formControl));
+        widget->setGeometry(form_pixels::rect(formControl));
         // Captions grow to their text where the font needs more room than the form gave them.
         if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option)
             widget->resize(widget->size().expandedTo(widget->sizeHint()));

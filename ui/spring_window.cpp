@@ -2,6 +2,7 @@
 
 #include "form/captions.h"
 #include "form/form_table.h"
+#include "ui/form_pixels.h"
 #include "ui/message_box.h"
 #include "ui/preview_window.h"
 
@@ -20,20 +21,7 @@ namespace {
 
 using form::SpringControlKind;
 using form::SpringControlRole;
-
-// The table's twips at 96 dpi, as the form's; Qt scales pixels on denser screens.
-constexpr int kDpi = 96;
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QRect pixels(const form::SpringControl& control)
-{
-    return {form::twipsToPixels(control.left, kDpi), form::twipsToPixels(control.top, kDpi),
-        form::twipsToPixels(control.width, kDpi), form::twipsToPixels(control.height, kDpi)};
-}
+using form_pixels::text;
 
 QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
 {
@@ -79,14 +67,13 @@ SpringWindow::SpringWindow(std::function<OutputPlace()> outputPlace, QWidget* pa
 {
     setObjectName("SpringWindow");
     setWindowTitle(text(form::caption::kSpringTitle));
-    setFixedSize(form::twipsToPixels(form::kSpringFormWidthTwips, kDpi),
-        form::twipsToPixels(form::kSpringFormHeightTwips, kDpi));
+    setFixedSize(form_pixels::size(form::kSpringFormWidthTwips, form::kSpringFormHeightTwips));
 
     // In the table's order, so the figures, made after their frame, lie above it.
     for (const form::SpringControl& springControl : form::kSpringControls) {
         QWidget* widget = makeControl(springControl, this);
         widget->setObjectName(text(springControl.objectName));
-        widget->setGeometry(pixels(springControl));
+        widget->setGeometry(form_pixels::rect(springControl));
         // Captions grow to their text where the font needs more room than the table gave them.
         if (springControl.kind == SpringControlKind::Label)
             widget->resize(widget->size().expandedTo(widget->sizeHint()));

@@ -58,4 +58,11 @@ int systemMetric(int index, UINT dpi)
     return forDpi != nullptr ? forDpi(index, dpi) : ::MulDiv(::GetSystemMetrics(index), static_cast<int>(dpi), 96);
 }
 
+void takeSuggestedRect(HWND window, LPARAM suggestedRect)
+{
+    const RECT* suggested = reinterpret_cast<const RECT*>(suggestedRect);
+    ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+        suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace quelix::win32_ui

@@ -13,5 +13,7 @@ HFONT messageFont(UINT dpi, bool bold = false);
 // The window rectangle for a client rectangle, at `dpi`.
 void adjustWindowRect(RECT& rect, DWORD style, DWORD exStyle, bool hasMenu, UINT dpi);
 int systemMetric(int index, UINT dpi);
+// Moves and sizes `window` to the rectangle WM_DPICHANGED suggests in its lParam.
+void takeSuggestedRect(HWND window, LPARAM suggestedRect);
 
 } // namespace quelix::win32_ui
