@@ -27,8 +27,8 @@ constexpr double kLabelWidth = 45.0;
 constexpr std::array<double, 5> kTitleRowHeights = {8.0, 8.0, 12.0, 8.0, 8.0};
 // Room around the view for its dimensions: the outer diameter's at the left (or right),
 // the free length's below, the wire's above.
-constexpr double kRoomLeft = 22.0;
-constexpr double kRoomRight = 14.0;
+constexpr double kRoomLeft = 20.0;
+constexpr double kRoomRight = 10.0;
 constexpr double kRoomBelow = 22.0;
 constexpr double kRoomAbove = 18.0;
 constexpr double kDimensionText = 3.5;
@@ -580,7 +580,7 @@ void writeView(SheetWriter& sheet, const SheetLayout& layout, const SpringDesign
 
     // A long spring's middle coils are left out: this many turns are drawn at each end.
     const double kept = std::ceil(spring.deadCoils) + 2.0;
-    const bool leftOut = total > 2 * kept + 3.0;
+    const bool leftOut = total > 2 * kept + 6.0;
     const double rightFrom = leftOut ? std::ceil(2 * (total - kept)) / 2 : 0.0;
     const auto drawn
         = [&](double from, double to) { return !leftOut || to <= kept + 1e-9 || from >= rightFrom - 1e-9; };

@@ -43,7 +43,7 @@ SPRINGS = {
     "graded": (["--ends", "closed", *SPRING, "--turns", "6", "--grade", "1", "--finish", "ショットピーニング",
                 "--note", "端面は研削のこと", "--left"], "A4",
                {"表面処理": "ショットピーニング", "備考": "端面は研削のこと", "巻方向": "左"}),
-    # Long: the middle coils left out; on A3 when asked.
+    # Long: the middle coils left out (more than 12 coils with one dead coil an end); on A3 when asked.
     "long": (["--ends", "closed-ground", "--wire", "1", "--diameter", "10", "--pitch", "3", "--turns", "30",
               "--sheet-size", "A3"], "A3", {}),
     # Too long for A4 but at 1:1: A3 by itself.
