@@ -47,6 +47,17 @@ TEST_F(SheetCommand, WritesTheSheetWithItsTexts)
     EXPECT_NE(sheet.find(" 10\r\n410\r\n"), std::string::npos);
 }
 
+// The figures of the spring, without the wire model's, which a sheet does not draw.
+TEST_F(SheetCommand, FiguresAreTheSpringsAlone)
+{
+    const Outcome sheet = runCommand(with(kSpring, {"--name", "sheet", "--drawing", "sheet", "--figures"}));
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    const Outcome plain = runCommand(with(kSpring, {"--name", "plain", "--figures"}));
+    EXPECT_EQ(sheet.out.substr(sheet.out.find('\n', sheet.out.find('\n') + 1)),
+        plain.out.substr(plain.out.find('\n', plain.out.find('\n') + 1)));
+    EXPECT_EQ(sheet.out.find("wire_volume"), std::string::npos);
+}
+
 TEST_F(SheetCommand, UsageErrors)
 {
     const struct {

@@ -36,7 +36,9 @@ const TextCase kTexts[] = {
     {"not_in_the_code_page", "N/mm²", "N/mm\\U+00B2"},
     {"beyond_four_hex_digits", "a😀b", "a?b"},
     {"line_breaks_and_tabs", "a\r\nb\tc", "a  b c"},
-    {"not_utf8", "a\xFF\xC3(b", "a??(b"},
+    {"not_utf8", "a\xFF\xC3(b",
+        "a?"
+        "?(b"},
     {"overlong", "\xC0\xAF", "??"},
     {"empty", "", ""},
 };
