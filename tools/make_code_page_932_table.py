@@ -4,6 +4,7 @@ Plane beyond ASCII that code page 932 (Shift-JIS as Windows has it) writes, with
 bytes (one byte below 0x100: the half-width katakana), in the order of the characters, from Python's own cp932 codec.
 
     python3 tools/make_code_page_932_table.py > conversion/code_page_932_table.cpp
+    clang-format -i conversion/code_page_932_table.cpp
 """
 rows = []
 for code in range(0x80, 0x10000):
