@@ -1,9 +1,9 @@
 #include "batch/batch_table.h"
 
 #include "batch/batch_messages.h"
-#include "batch/code_page_932.h"
 #include "batch/csv_reader.h"
 #include "batch/table_encoding.h"
+#include "conversion/code_page_932.h"
 #include "conversion/drawing_kind.h"
 #include "conversion/field_text.h"
 #include "conversion/messages.h"

@@ -1,10 +1,8 @@
 #include "conversion/sheet_text.h"
 
-#include "conversion/code_page_932_table.h"
+#include "conversion/code_page_932.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
 
 namespace quelix {
@@ -50,17 +48,6 @@ Decoded decodeOne(std::string_view text)
     return {code, length};
 }
 
-std::optional<std::uint16_t> codePage932Bytes(char32_t code)
-{
-    if (code > 0xFFFF)
-        return std::nullopt;
-    const auto found = std::lower_bound(kCodePage932Pairs.begin(), kCodePage932Pairs.end(), code,
-        [](const CodePage932Pair& pair, char32_t value) { return pair.codePoint < value; });
-    if (found == kCodePage932Pairs.end() || found->codePoint != code)
-        return std::nullopt;
-    return found->bytes;
-}
-
 bool fullWidth(char32_t code)
 {
     return code >= 0x1100 && !(code >= 0xFF61 && code <= 0xFF9F);
@@ -84,11 +71,9 @@ std::string codePage932Text(std::string_view utf8)
             out += ' ';
         else if (code < 0x80)
             out += static_cast<char>(code);
-        else if (const auto bytes = codePage932Bytes(code)) {
-            if (*bytes > 0xFF)
-                out += static_cast<char>(*bytes >> 8U);
-            out += static_cast<char>(*bytes & 0xFFU);
-        } else if (code <= 0xFFFF) {
+        else if (const std::optional<std::string> bytes = codePage932Character(code))
+            out += *bytes;
+        else if (code <= 0xFFFF) {
             constexpr std::string_view kHex = "0123456789ABCDEF";
             out += "\\U+";
             for (int shift = 12; shift >= 0; shift -= 4)
