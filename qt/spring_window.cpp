@@ -117,8 +117,9 @@ void SpringWindow::formChanged()
 {
     const std::string destination = form::springDestination(currentRequest());
     // The path in the file system's encoding, as the form reads its folder and name.
-    static_cast<QLabel*>(control(SpringControlRole::DestinationValue))
-        ->setText(QFile::decodeName(QByteArray::fromStdString(destination)));
+    auto* shown = static_cast<QLabel*>(control(SpringControlRole::DestinationValue));
+    shown->setText(QFile::decodeName(QByteArray::fromStdString(destination)));
+    shown->setToolTip(shown->text()); // whole, where a long path runs past the window's edge
 }
 
 void SpringWindow::kindChosen(SpringControlRole choice, int index)
