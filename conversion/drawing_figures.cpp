@@ -64,7 +64,8 @@ std::vector<DrawingFigure> requestFigures(const ConvertRequest& request)
         return {};
     std::vector<DrawingFigure> list = drawingFigures(reading);
     if (reading.spring) {
-        if (request.drawing != DrawingKind::CentreLine) {
+        // The wire model's own figures, of the wire it writes; a sheet draws none.
+        if (request.drawing == DrawingKind::Wire || request.drawing == DrawingKind::Stl) {
             const std::vector<DrawingFigure> wire = wireFigures(*reading.spring);
             list.insert(list.end(), wire.begin(), wire.end());
         }

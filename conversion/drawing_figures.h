@@ -30,7 +30,7 @@ std::vector<DrawingFigure> drawingFigures(const ParameterReading& reading);
 std::vector<DrawingFigure> springInputFigures(const SpringDesign& design);
 
 // Every figure quelix-convert --figures prints for `request`, in its order:
-// drawingFigures(), then a wire model's wireFigures(), then springInputFigures(); none
+// drawingFigures(), then a wire model's (or STL's) wireFigures(), then springInputFigures(); none
 // where the fields are refused.
 std::vector<DrawingFigure> requestFigures(const ConvertRequest& request);
 
