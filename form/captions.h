@@ -26,8 +26,9 @@ inline constexpr std::string_view kPitchIncrement = field_caption::kPitchIncreme
 inline constexpr std::string_view kConvert = "変\u3000換"; // an ideographic space between the two
 inline constexpr std::string_view kExit = "終\u3000了";
 
-// The menu bar above the form.
-inline constexpr std::string_view kViewMenu = "表示";
+// The menu bar above the form; "&" marks the menu's access key (Alt+V), shown underlined
+// after the name in parentheses, as Japanese menus write it.
+inline constexpr std::string_view kViewMenu = "表示(&V)";
 inline constexpr std::string_view kPreviewItem = "プレビュー";
 inline constexpr std::string_view kPreviewShortcut = "F5";
 
@@ -45,7 +46,7 @@ inline constexpr std::string_view kFinalPitch = "最後のピッチ";
 inline constexpr std::string_view kHelixLength = "らせんの長さ";
 
 // The spring window, opened from the menu ばね → ばねの設計.
-inline constexpr std::string_view kSpringMenu = "ばね";
+inline constexpr std::string_view kSpringMenu = "ばね(&S)";
 inline constexpr std::string_view kSpringDesignItem = "ばねの設計";
 inline constexpr std::string_view kSpringTitle = "ばねの設計 — Quelix";
 inline constexpr std::string_view kEndType = "端部";

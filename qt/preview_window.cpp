@@ -166,6 +166,8 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     refusal_->setObjectName("RefusalMessage");
     refusal_->setAlignment(Qt::AlignCenter);
     refusal_->setWordWrap(true);
+    // However long the refusal, the window keeps its width: the text wraps within it.
+    refusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     pages_ = new QStackedWidget;
     pages_->addWidget(makeViews());
@@ -243,6 +245,7 @@ bool PreviewWindow::isUpToDate() const
 
 void PreviewWindow::placeBeside(const QWidget& owner)
 {
+    owner_ = &owner;
     placeBesideOwner(*this, owner, sizeHint(), minimumSizeHint());
 }
 
@@ -309,6 +312,10 @@ void PreviewWindow::showRendered(const RenderedPreview& rendered)
     for (std::size_t figure = 0; figure < form::kPreviewFigureCount; ++figure)
         figures_[figure]->setText(QString::fromStdString(page.figures[figure]));
     pages_->setCurrentIndex(0);
+    // A longer figure may have widened the window: it stays on the screen, beside its owner.
+    layout()->activate();
+    if (owner_ != nullptr && isVisible())
+        keepBesideOwner(*this, *owner_);
 }
 
 } // namespace quelix

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quelix {
@@ -96,9 +97,13 @@ void QuelixWindow::makeForm()
             widget = makeControl(formControl, formControl.kind == ControlKind::Option ? frame : form_);
         widget->setObjectName(text(formControl.objectName));
         widget->setGeometry(form_pixels::rect(formControl));
-        // Captions grow to their text where the font needs more room than the form gave them.
-        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option)
-            widget->resize(widget->size().expandedTo(widget->sizeHint()));
+        // Captions grow to their text where the font needs more room than the form gave
+        // them, short of the box they name.
+        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option) {
+            const QSize grown = widget->size().expandedTo(widget->sizeHint());
+            const int room = form::twipsToPixels(form::captionRoomTwips(formControl.role), form_pixels::kDpi);
+            widget->resize(std::min(grown.width(), room), grown.height());
+        }
     }
     driveList_ = controlAs<DriveList>(ControlRole::DriveList);
     directoryList_ = controlAs<DirectoryList>(ControlRole::DirectoryList);
@@ -119,7 +124,8 @@ void QuelixWindow::orderTabs()
     }
     auto* convertButton = controlAs<QPushButton>(ControlRole::ConvertButton);
     convertButton->setDefault(true);
-    convertButton->setFocus();
+    // As if tabbed to, so that the style draws its focus ring from the start.
+    convertButton->setFocus(Qt::TabFocusReason);
 }
 
 void QuelixWindow::connectControls()

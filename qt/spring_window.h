@@ -44,6 +44,8 @@ protected:
 private:
     form::SpringEntry currentEntry() const;
     void fieldsChanged();
+    // Gives a figure the room its text needs (showWhole() in the .cpp says where).
+    void showWhole(form::SpringControlRole figure);
     void convertClicked();
     void previewClicked();
 

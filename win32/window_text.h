@@ -1,6 +1,8 @@
 #pragma once
 
+#include "conversion/convert.h"
 #include "conversion/windows/utf16.h"
+#include "form/form_request.h"
 
 #include <windows.h>
 
@@ -22,6 +24,21 @@ inline std::wstring windowText(HWND window)
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// Shows the focus ring and the menus' access keys from the start: Windows hides them until a
+// key is pressed, so a window opened by mouse shows no sign of where typing goes.
+inline void showKeyboardCues(HWND window)
+{
+    ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+// Shows a run's message in a box titled `title`, with the icon form::messageIcon() gives it.
+inline void showMessage(HWND owner, const Message& message, const wchar_t* title)
+{
+    const UINT icon
+        = form::messageIcon(message.kind) == form::MessageIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING;
+    ::MessageBoxW(owner, wide(message.text).c_str(), title, MB_OK | icon);
 }
 
 } // namespace quelix::win32_ui

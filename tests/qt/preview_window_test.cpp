@@ -318,12 +318,15 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     const QString previous = control<QLineEdit>(field)->text();
+    const QRect before = preview->frameGeometry();
 
     type(field, text);
     QVERIFY(settle(preview));
     auto* refusal = control<QLabel>(preview, "RefusalMessage");
     QVERIFY(refusal->isVisible());
     QCOMPARE(refusal->text(), message);
+    // However long the refusal, the window keeps its place and size: the text wraps.
+    QCOMPARE(preview->frameGeometry(), before);
     QVERIFY(!control(preview, "TopView")->isVisible());
     QVERIFY(shown_.isEmpty()); // inline, never a message box
 
@@ -344,6 +347,11 @@ void PreviewWindowTest::aFigureTooLargeForADoubleSaysSo()
     QVERIFY(control(preview, "TopView")->isVisible());
     QCOMPARE(figure("FinalDiameter"), QStringLiteral("1e+308"));
     QCOMPARE(figure("HelixLength"), QStringLiteral("大きすぎて表示できません"));
+    // Widened for the long figure, it stays on the screen and off the form.
+    const QRect screen = window_->screen()->availableGeometry();
+    QVERIFY(screen.contains(preview->frameGeometry()));
+    if (screen.width() >= window_->frameGeometry().width() + preview->frameGeometry().width() + 8)
+        QVERIFY(!preview->frameGeometry().intersects(window_->frameGeometry()));
 }
 
 void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()

@@ -25,6 +25,9 @@ TEST_F(QuelixWindowTest, StartsWithTheFormsTextsAndConvertFocused)
     thread.cbSize = sizeof thread;
     ASSERT_TRUE(::GetGUIThreadInfo(process_.dwThreadId, &thread));
     EXPECT_EQ(thread.hwndFocus, control(ControlRole::ConvertButton));
+    // Its focus ring and the menus' access keys show without a key pressed first.
+    const LRESULT hidden = ::SendMessageW(control(ControlRole::ConvertButton), WM_QUERYUISTATE, 0, 0);
+    EXPECT_EQ(hidden & (UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 // What the exe's resources give: the manifest's per-monitor DPI awareness, the icon, and
@@ -90,6 +93,7 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
             }
         }
     }
+    expectCaptionsWholeAndClearOfTheirBoxes();
     RECT client{};
     ::GetClientRect(window_, &client);
     EXPECT_EQ(client.right, px(form::kFormWidthTwips));
@@ -154,6 +158,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(convert.left, 144);
     EXPECT_EQ(convert.top, 528);
     EXPECT_EQ(convert.right - convert.left, ::MulDiv(1215, 144, 1440));
+    expectCaptionsWholeAndClearOfTheirBoxes();
 
     // The spring window, at the same DPI.
     const HWND spring = chooseSpringDesign();
@@ -326,6 +331,63 @@ TEST_F(QuelixWindowTest, ReadingTheFolderListAgainKeepsTheHighlightedRowAndScrol
     const auto opened = static_cast<std::size_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
     ASSERT_LT(opened, folderRows().size());
     EXPECT_TRUE(folderRows()[opened].openFolder);
+}
+
+TEST_F(QuelixWindowTest, TypingTheFirstLettersOfAFolderMovesToIt)
+{
+    for (const char* name : {"alpha", "beta", "bravo", "Brackets"})
+        fs::create_directory(startFolder_ / name);
+    fs::create_directory(startFolder_ / fromUtf8("図面"));
+    start();
+    const HWND list = control(ControlRole::DirectoryList);
+    const auto highlighted = [&] {
+        const std::vector<FolderRowSeen> rows = folderRows();
+        const auto selected = static_cast<std::size_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+        if (selected >= rows.size())
+            return std::string();
+        const std::string& text = rows[selected].text;
+        return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    };
+    // Keys as the list takes them: WM_CHAR, through the window's message loop.
+    const auto typeKeys = [&](std::wstring_view keys) {
+        for (const wchar_t key : keys)
+            ASSERT_TRUE(::PostMessageW(list, WM_CHAR, key, 1));
+    };
+    const std::string openFolder = highlighted();
+    ASSERT_EQ(openFolder, "Quelix");
+
+    // A blank matches no name: the rows' indent is not part of one.
+    typeKeys(L" ");
+    ::Sleep(300);
+    EXPECT_EQ(highlighted(), openFolder);
+    // After a pause, a new word.
+    ::Sleep(static_cast<DWORD>(form::kTypeAheadPauseMilliseconds) + 100);
+    typeKeys(L"bra");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "Brackets"; })) << highlighted();
+    typeKeys(L"v");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "bravo"; })) << highlighted();
+    ::Sleep(static_cast<DWORD>(form::kTypeAheadPauseMilliseconds) + 100);
+    typeKeys(L"図");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "図面"; })) << highlighted();
+    // Enter opens the folder found.
+    pressEnterInFolderList();
+    EXPECT_TRUE(folderListShows(utf8(startFolder_ / fromUtf8("図面"))));
+}
+
+TEST_F(QuelixWindowTest, MenusShowTheirAccessKeys)
+{
+    start();
+    const HMENU bar = ::GetMenu(window_);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(::GetMenuItemCount(bar), 2);
+    const auto menuText = [bar](UINT position) {
+        wchar_t shown[64] = {};
+        ::GetMenuStringW(bar, position, shown, static_cast<int>(std::size(shown)), MF_BYPOSITION);
+        return narrow(shown);
+    };
+    // "&" before the letter: Alt+V and Alt+S open the menus, the letters shown underlined.
+    EXPECT_EQ(menuText(0), "表示(&V)");
+    EXPECT_EQ(menuText(1), "ばね(&S)");
 }
 
 TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)
