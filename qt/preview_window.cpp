@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -312,10 +313,16 @@ void PreviewWindow::showRendered(const RenderedPreview& rendered)
     for (std::size_t figure = 0; figure < form::kPreviewFigureCount; ++figure)
         figures_[figure]->setText(QString::fromStdString(page.figures[figure]));
     pages_->setCurrentIndex(0);
-    // A longer figure may have widened the window: it stays on the screen, beside its owner.
-    layout()->activate();
-    if (owner_ != nullptr && isVisible())
+}
+
+bool PreviewWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Its layout has taken new texts: where a longer figure widened the window, it stays
+    // on the screen, beside its owner.
+    if (event->type() == QEvent::LayoutRequest && owner_ != nullptr && isVisible())
         keepBesideOwner(*this, *owner_);
+    return handled;
 }
 
 } // namespace quelix

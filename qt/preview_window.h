@@ -53,6 +53,7 @@ signals:
     void pictureShown();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Escape closes the preview, as it closes the spring window.
     void keyPressEvent(QKeyEvent* event) override;

@@ -124,8 +124,7 @@ void QuelixWindow::orderTabs()
     }
     auto* convertButton = controlAs<QPushButton>(ControlRole::ConvertButton);
     convertButton->setDefault(true);
-    // As if tabbed to, so that the style draws its focus ring from the start.
-    convertButton->setFocus(Qt::TabFocusReason);
+    convertButton->setFocus();
 }
 
 void QuelixWindow::connectControls()
@@ -178,9 +177,15 @@ ConvertRequest QuelixWindow::currentRequest() const
 void QuelixWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Folders made or removed while the user was in another window show when they return.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The focus ring shows from the start, as once a key has moved the focus: the
+        // style draws it only then.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget())
+            focused->update();
+        // Folders made or removed while the user was in another window show when they return.
         directoryList_->reread();
+    }
 }
 
 void QuelixWindow::convertClicked()

@@ -403,6 +403,8 @@ void QuelixWindowTest::typingTheFirstLettersOfAFolderMovesToIt()
     // A blank matches no name (the rows' indent is not part of one): the highlight stays.
     QTest::keyClick(list, Qt::Key_Space);
     QCOMPARE(list->currentRow(), openFolderRow);
+    // After a pause, a new word: the letters typed in quick succession spell it.
+    QTest::qWait(int(form::kTypeAheadPauseMilliseconds) + 100);
     QTest::keyClicks(list, QStringLiteral("bra"));
     QCOMPARE(highlighted(), QStringLiteral("Brackets"));
     QTest::keyClick(list, Qt::Key_V);

@@ -221,7 +221,8 @@ void SpringWindowTest::itsControlsFollowTheTable()
         QVERIFY2(widget->isVisible(), qPrintable(name));
         const QRect drawn(twipsAsPixels(entry.left), twipsAsPixels(entry.top), twipsAsPixels(entry.width),
             twipsAsPixels(entry.height));
-        QCOMPARE(widget->pos(), drawn.topLeft());
+        // (The notes stand in a scroll area at their place.)
+        QCOMPARE(widget->mapTo(spring_, QPoint(0, 0)), drawn.topLeft());
         switch (entry.kind) {
         case SpringControlKind::Label: {
             auto* label = qobject_cast<QLabel*>(widget);
