@@ -7,6 +7,7 @@
 #include "qt/preview_window.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,9 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     }
     return nullptr;
 }
+
+// The smallest type a figure is set in to show whole.
+constexpr qreal kSmallestPoints = 5;
 
 // Puts the notes in a frameless scroll area at their place, so that every note shows: the
 // label grows down with its lines and the area scrolls once they pass its foot.
@@ -162,13 +166,20 @@ void SpringWindow::showWhole(SpringControlRole figure)
 {
     // A figure longer than its place (a rate with its exponent) grows to the left, into the
     // room its caption's text leaves, rather than lose its end.
+    // Longer still, it is set in a smaller type.
     QWidget* value = control(figure);
+    value->setFont(QFont());
     const QRect place = form_pixels::rect(form::springControl(figure));
     const QWidget* caption = control(static_cast<SpringControlRole>(static_cast<int>(figure) - 1));
     const int leftmost = caption->x() + caption->sizeHint().width() + caption->fontMetrics().averageCharWidth();
     const int needed = value->sizeHint().width();
     const int left = needed > place.width() ? std::max(place.right() + 1 - needed, leftmost) : place.left();
     value->setGeometry(left, place.top(), place.right() + 1 - left, place.height());
+    QFont smaller = value->font();
+    while (value->sizeHint().width() > value->width() && smaller.pointSizeF() > kSmallestPoints) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        value->setFont(smaller);
+    }
 }
 
 void SpringWindow::convertClicked()
