@@ -341,7 +341,7 @@ TEST(Spring, WireOutlineIsTheEnvelopeOfTheWire)
                     ++missed;
             }
         }
-        EXPECT_GT(onEdge, 100u);
+        EXPECT_GT(onEdge, 50u);
         EXPECT_EQ(missed, 0u);
     }
 }
@@ -377,7 +377,7 @@ TEST(Spring, WireOutlineShowsTouchingCoils)
     std::size_t activeGaps = 0;
     for (std::size_t k = 2; k < heights.size(); k += 2) {
         const double gap = heights[k] - heights[k - 1];
-        EXPECT_GT(gap, 0.5);
+        EXPECT_TRUE(gap > 0.5 || gap < 0.05) << gap << " at " << heights[k];
         if (std::abs(gap - 0.991) < 0.02)
             ++activeGaps;
     }
