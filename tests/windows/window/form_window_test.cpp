@@ -93,7 +93,7 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
             }
         }
     }
-    expectCaptionsWholeAndClearOfTheirBoxes();
+    expectCaptionsWholeAndClearOfTheirBoxes(dpi);
     RECT client{};
     ::GetClientRect(window_, &client);
     EXPECT_EQ(client.right, px(form::kFormWidthTwips));
@@ -158,7 +158,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(convert.left, 144);
     EXPECT_EQ(convert.top, 528);
     EXPECT_EQ(convert.right - convert.left, ::MulDiv(1215, 144, 1440));
-    expectCaptionsWholeAndClearOfTheirBoxes();
+    expectCaptionsWholeAndClearOfTheirBoxes(144);
 
     // The spring window, at the same DPI.
     const HWND spring = chooseSpringDesign();
@@ -374,20 +374,27 @@ TEST_F(QuelixWindowTest, TypingTheFirstLettersOfAFolderMovesToIt)
     EXPECT_TRUE(folderListShows(utf8(startFolder_ / fromUtf8("図面"))));
 }
 
-TEST_F(QuelixWindowTest, MenusShowTheirAccessKeys)
+TEST_F(QuelixWindowTest, MenusOpenWithTheirAccessKeys)
 {
     start();
-    const HMENU bar = ::GetMenu(window_);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(::GetMenuItemCount(bar), 2);
-    const auto menuText = [bar](UINT position) {
-        wchar_t shown[64] = {};
-        ::GetMenuStringW(bar, position, shown, static_cast<int>(std::size(shown)), MF_BYPOSITION);
-        return narrow(shown);
-    };
-    // "&" before the letter: Alt+V and Alt+S open the menus, the letters shown underlined.
-    EXPECT_EQ(menuText(0), "表示(&V)");
-    EXPECT_EQ(menuText(1), "ばね(&S)");
+    // What Alt and a letter send the window: the menu whose name has that access key opens
+    // (表示(V), ばね(S)); a letter no menu has opens none.
+    for (const wchar_t key : {L'v', L's', L'x'}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        ASSERT_TRUE(::PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, key));
+        const auto popups = [this] { return windowsOf(process_.dwProcessId, L"#32768"); };
+        if (key == L'x') {
+            ::Sleep(500);
+            EXPECT_TRUE(popups().empty());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return !popups().empty(); })) << "no menu opened";
+        for (const HWND popup : popups()) {
+            ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        ASSERT_TRUE(waitFor([&] { return popups().empty(); })) << "the menu did not close";
+    }
 }
 
 TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)

@@ -345,10 +345,9 @@ protected:
     }
 
     // Every caption of the form shows its text whole and stands clear of the box it names
-    // (form::captionRoomTwips()), at the window's DPI.
-    void expectCaptionsWholeAndClearOfTheirBoxes() const
+    // (form::captionRoomTwips()), at the window's DPI, `dpi`.
+    void expectCaptionsWholeAndClearOfTheirBoxes(int dpi) const
     {
-        const int dpi = dpiOf(window_);
         for (const form::FormControl& formControl : form::kFormControls) {
             if (formControl.kind != form::ControlKind::Label)
                 continue;
