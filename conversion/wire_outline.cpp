@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 namespace quelix {
 namespace {
@@ -16,11 +14,9 @@ constexpr double kArcStep = std::numbers::pi / 18;
 // A point nearer the centre line than this share of half the wire lies inside the wire:
 // less than 1 leaves the chords of the arcs, which lie a hair inside, drawn.
 constexpr double kInsideShare = 0.99;
-// The most cells a side that the longest segment spans in the grid that finds the
-// wire's pieces near a point.
-constexpr double kLongestInCells = 16;
-// Cell indexes stay within this, far inside 64 bits, whatever the coordinates.
-constexpr double kMaxCellIndex = 1e15;
+// The most cells a segment of the centre line has in the grid that finds the wire's
+// pieces near a point, on average.
+constexpr double kCellsPerSegment = 4;
 
 Point2 operator-(Point2 a, Point2 b)
 {
@@ -88,69 +84,104 @@ Interval nearSegment(Point2 a, Point2 v, Point2 c, Point2 d, double radius)
 }
 
 // The centre line's segments by the cells of a grid they come near, so that the pieces of
-// wire near a point are found without going through all of them.
+// wire near a point are found without going through all of them: the cells in one array,
+// each listing its segments in another.
 class SegmentGrid {
 public:
     SegmentGrid(const std::vector<Point2>& line, double reach)
         : line_(line)
         , reach_(reach)
     {
-        // About a segment or a wire's width a side, whichever is more, so that a query
-        // looks at a few cells; a segment far longer than the others spans a few dozen.
         double total = 0;
-        double longest = 0;
+        left_ = line.front().x;
+        bottom_ = line.front().y;
+        double right = left_;
+        double top = bottom_;
         for (std::size_t i = 1; i < line.size(); ++i) {
-            const double length = std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
-            total += length;
-            longest = std::max(longest, length);
+            total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+            left_ = std::min(left_, line[i].x);
+            right = std::max(right, line[i].x);
+            bottom_ = std::min(bottom_, line[i].y);
+            top = std::max(top, line[i].y);
         }
+        left_ -= reach;
+        bottom_ -= reach;
+        // About a segment or a wire's width a side, whichever is more, so that a query
+        // looks at a few cells; and no more cells than a few for each segment.
         const double segments = static_cast<double>(std::max<std::size_t>(line.size() - 1, 1));
-        cell_ = std::max({2 * reach, total / segments, longest / kLongestInCells});
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            forCells(line[i], line[i + 1], [&](std::uint64_t key) { cells_[key].push_back(i); });
-        }
+        const double width = right + reach - left_;
+        const double height = top + reach - bottom_;
+        cell_ = std::max({2 * reach, total / segments, std::sqrt(width * height / (kCellsPerSegment * segments))});
+        columns_ = static_cast<std::size_t>(width / cell_) + 1;
+        rows_ = static_cast<std::size_t>(height / cell_) + 1;
+        std::vector<std::size_t> counts(columns_ * rows_ + 1, 0);
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            forCells(line[i], line[i + 1], [&](std::size_t cell) {
+                ++counts[cell + 1];
+                return false;
+            });
+        for (std::size_t cell = 1; cell < counts.size(); ++cell)
+            counts[cell] += counts[cell - 1];
+        starts_ = counts;
+        entries_.resize(counts.back());
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            forCells(line[i], line[i + 1], [&](std::size_t cell) {
+                entries_[counts[cell]++] = i;
+                return false;
+            });
         seen_.assign(line.size(), 0);
     }
 
-    // Calls `visit` once with each segment that may come within the reach of a - b.
+    // Calls `visit` once with each segment that may come within the reach of a - b, until
+    // it returns true.
     template <typename Visit> void near(Point2 a, Point2 b, Visit visit)
     {
         ++stamp_;
-        forCells(a, b, [&](std::uint64_t key) {
-            const auto found = cells_.find(key);
-            if (found == cells_.end())
-                return;
-            for (const std::size_t segment : found->second) {
+        forCells(a, b, [&](std::size_t cell) {
+            for (std::size_t at = starts_[cell]; at < starts_[cell + 1]; ++at) {
+                const std::size_t segment = entries_[at];
                 if (seen_[segment] != stamp_) {
                     seen_[segment] = stamp_;
-                    visit(line_[segment], line_[segment + 1]);
+                    if (visit(line_[segment], line_[segment + 1]))
+                        return true;
                 }
             }
+            return false;
         });
     }
 
 private:
-    std::int64_t index(double value) const
+    std::size_t index(double value, double origin, std::size_t count) const
     {
-        return static_cast<std::int64_t>(std::clamp(std::floor(value / cell_), -kMaxCellIndex, kMaxCellIndex));
+        const double cell = std::floor((value - origin) / cell_);
+        return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(count - 1)));
     }
 
+    // Calls `each` with each cell that a - b comes within the reach of, until it returns
+    // true.
     template <typename Each> void forCells(Point2 a, Point2 b, Each each) const
     {
-        const std::int64_t x0 = index(std::min(a.x, b.x) - reach_);
-        const std::int64_t x1 = index(std::max(a.x, b.x) + reach_);
-        const std::int64_t y0 = index(std::min(a.y, b.y) - reach_);
-        const std::int64_t y1 = index(std::max(a.y, b.y) + reach_);
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            for (std::int64_t y = y0; y <= y1; ++y)
-                each(static_cast<std::uint64_t>(x) * 2'000'003U + static_cast<std::uint64_t>(y));
+        const std::size_t x0 = index(std::min(a.x, b.x) - reach_, left_, columns_);
+        const std::size_t x1 = index(std::max(a.x, b.x) + reach_, left_, columns_);
+        const std::size_t y0 = index(std::min(a.y, b.y) - reach_, bottom_, rows_);
+        const std::size_t y1 = index(std::max(a.y, b.y) + reach_, bottom_, rows_);
+        for (std::size_t y = y0; y <= y1; ++y) {
+            for (std::size_t x = x0; x <= x1; ++x) {
+                if (each(y * columns_ + x))
+                    return;
+            }
         }
     }
 
     const std::vector<Point2>& line_;
     double reach_;
+    double left_ = 0;
+    double bottom_ = 0;
     double cell_ = 1;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::size_t columns_ = 1;
+    std::size_t rows_ = 1;
+    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> entries_;
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;
 };
@@ -168,27 +199,35 @@ std::vector<Point2> offsetLoop(const std::vector<Point2>& line, double half)
             loop.push_back({centre.x + half * std::cos(angle), centre.y + half * std::sin(angle)});
         }
     };
+    const auto at = [&](Point2 centre, double angle) {
+        loop.push_back({centre.x + half * std::cos(angle), centre.y + half * std::sin(angle)});
+    };
     const auto leftSide = [&](const std::vector<Point2>& points) {
-        double previous = 0;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            const Point2 d = points[i + 1] - points[i];
-            const double normal = std::atan2(d.x, -d.y); // the direction, turned left
-            if (i > 0) {
-                double turn = std::remainder(normal - previous, 2 * std::numbers::pi);
-                const Point2 before = points[i] - points[i - 1];
+        const auto normal = [&](std::size_t segment) {
+            const Point2 d = points[segment + 1] - points[segment];
+            return std::atan2(d.x, -d.y); // the direction, turned left
+        };
+        at(points.front(), normal(0));
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            const double before = normal(i - 1);
+            double turn = std::remainder(normal(i) - before, 2 * std::numbers::pi);
+            const Point2 in = points[i] - points[i - 1];
+            const Point2 out = points[i + 1] - points[i];
+            if (std::abs(turn) <= kArcStep) {
+                // A gentle bend: one point, between the two sides' normals.
+                at(points[i], before + turn / 2);
+            } else if (in.x * out.y - in.y * out.x < 0) {
                 // Bending right, the left side goes round the outside of the bend.
-                if (before.x * d.y - before.y * d.x < 0) {
-                    if (turn > 0)
-                        turn -= 2 * std::numbers::pi;
-                    arc(points[i], previous, turn);
-                }
+                if (turn > 0)
+                    turn -= 2 * std::numbers::pi;
+                arc(points[i], before, turn);
+            } else {
+                at(points[i], before);
+                at(points[i], normal(i));
             }
-            loop.push_back({points[i].x + half * std::cos(normal), points[i].y + half * std::sin(normal)});
-            loop.push_back({points[i + 1].x + half * std::cos(normal), points[i + 1].y + half * std::sin(normal)});
-            previous = normal;
         }
         // Round the end, from its left to its right.
-        arc(points.back(), previous, -std::numbers::pi);
+        arc(points.back(), normal(points.size() - 2), -std::numbers::pi);
     };
     leftSide(line);
     std::vector<Point2> reversed(line.rbegin(), line.rend());
@@ -269,10 +308,21 @@ WireOutline wireOutline(std::span<const Point2> centreLine, double wireDiameter,
     const auto hide = [&](Point2 a, Point2 b, double radius) {
         const Point2 v = b - a;
         hidden.clear();
+        const double low = std::min(a.x, b.x) - radius;
+        const double high = std::max(a.x, b.x) + radius;
+        const double under = std::min(a.y, b.y) - radius;
+        const double over = std::max(a.y, b.y) + radius;
         grid.near(a, b, [&](Point2 c, Point2 d) {
+            // Too far to touch: cheaper to see than the distance.
+            if (std::max(c.x, d.x) < low || std::min(c.x, d.x) > high || std::max(c.y, d.y) < under
+                || std::min(c.y, d.y) > over)
+                return false;
             const Interval near = nearSegment(a, v, c, d, radius);
-            if (!near.empty() && near.to > 0 && near.from < 1)
-                hidden.push_back(near);
+            if (near.empty() || near.to <= 0 || near.from >= 1)
+                return false;
+            hidden.push_back(near);
+            // Hidden whole: nothing more to learn of it.
+            return near.from <= 0 && near.to >= 1;
         });
     };
 
