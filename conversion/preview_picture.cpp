@@ -351,7 +351,7 @@ std::vector<Segment> lineInView(const DrawnLine& drawn, const std::vector<std::v
 
 // A spring's wire in the front view, between its seats, around every vertex of the turns
 // the front view draws (all turns for a spring of a few), so that the outline drawn lies
-// on the exact one; nothing for a helix. Each side's points inside the wire are marked.
+// on the exact one; nothing for a helix.
 std::vector<WireOutline> frontWireOutline(
     const DrawnLine& drawn, const ParameterReading& reading, const std::vector<std::vector<std::size_t>>& polylines)
 {
@@ -368,22 +368,16 @@ std::vector<WireOutline> frontWireOutline(
     return outlines;
 }
 
-// The outline's sides in the front view's pixels, without their points inside the wire.
+// The outline's runs in the front view's pixels.
 std::vector<Segment> outlineInView(const std::vector<WireOutline>& outlines, const ViewFit& fit, double tolerance)
 {
     PolylineSimplifier wire(tolerance);
-    const auto addSide = [&](const std::vector<Point2>& side, const std::vector<bool>& inside) {
-        wire.breakLine();
-        for (std::size_t i = 0; i < side.size(); ++i) {
-            if (inside[i])
-                wire.breakLine();
-            else
-                wire.add(fit.toPixels(side[i]));
-        }
-    };
     for (const WireOutline& outline : outlines) {
-        addSide(outline.left, outline.leftInside);
-        addSide(outline.right, outline.rightInside);
+        for (const std::vector<Point2>& run : outline.runs) {
+            wire.breakLine();
+            for (const Point2& point : run)
+                wire.add(fit.toPixels(point));
+        }
     }
     return wire.segments();
 }
@@ -463,8 +457,8 @@ PreviewPicture drawPreview(const PreviewRequest& request)
     const std::vector<WireOutline> outlines = frontWireOutline(
         line, reading, viewPolylines(line, viewSampling(firstFits[front], PreviewView::Front, request)));
     for (const WireOutline& outline : outlines) {
-        for (const auto* side : {&outline.left, &outline.right}) {
-            for (const Point2& point : *side)
+        for (const std::vector<Point2>& run : outline.runs) {
+            for (const Point2& point : run)
                 survey->extent.add({point.x, 0, point.y});
         }
     }

@@ -7,20 +7,20 @@
 
 namespace quelix {
 
-// The outline of a round wire around its centre line, as a view shows it: the two curves
-// that keep half the wire's diameter from the projected centre line on either side. The
-// wire is a tube of constant diameter, so seen along any straight direction its outline is
-// exactly these offset curves; where coils touch (dead coils rise one wire diameter a
-// turn) the outlines of neighbouring coils meet. Where the projected line bends more
-// tightly than half the wire (at the sides of a coil seen from the front), an offset curve
-// folds back through the wire; its points there lie inside the wire and are marked, so
-// that a painter breaks the curve and leaves them out. Heights are held within `lowest`
-// and `highest` (the seats of a spring, so that ground ends show flat).
+// The outline of a round wire around its centre line, as a view shows it. Seen along any
+// straight direction, a tube of constant diameter covers exactly the discs of half its
+// diameter around the points of its projected centre line, so its outline is the envelope
+// of those discs: the two curves half the wire's diameter from the line on either side,
+// rounded where the line bends, less every part of them that lies inside the wire
+// elsewhere. Where the line bends more tightly than half the wire (at the sides of a coil
+// seen from the front) the inner curve folds back through the wire, and where coils cross
+// or touch their curves run into each other's wire: those parts are cut off exactly where
+// they enter it, so that no line is drawn inside the wire. The wire is cut at heights
+// `lowest` and `highest` (the seats of a spring, so that ground ends show flat), and the
+// seats' lines across the wire close it there.
 struct WireOutline {
-    std::vector<Point2> left; // to the left of the direction of travel, one per point of the line
-    std::vector<Point2> right;
-    std::vector<bool> leftInside; // the points of `left` that lie inside the wire
-    std::vector<bool> rightInside;
+    // Polylines, each on the outline from end to end.
+    std::vector<std::vector<Point2>> runs;
 };
 
 WireOutline wireOutline(std::span<const Point2> centreLine, double wireDiameter, double lowest, double highest);

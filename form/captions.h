@@ -26,8 +26,9 @@ inline constexpr std::string_view kPitchIncrement = field_caption::kPitchIncreme
 inline constexpr std::string_view kConvert = "変\u3000換"; // an ideographic space between the two
 inline constexpr std::string_view kExit = "終\u3000了";
 
-// The menu bar above the form.
-inline constexpr std::string_view kViewMenu = "表示";
+// The menu bar above the form; "&" marks the menu's access key (Alt+V), shown underlined
+// after the name in parentheses, as Japanese menus write it.
+inline constexpr std::string_view kViewMenu = "表示(&V)";
 inline constexpr std::string_view kPreviewItem = "プレビュー";
 inline constexpr std::string_view kPreviewShortcut = "F5";
 
@@ -52,7 +53,7 @@ inline constexpr std::string_view kPolylineFinalDiameter = "折れ線の最後�
 inline constexpr std::string_view kPolylineLength = "折れ線の長さ (mm)";
 
 // The spring window, opened from the menu ばね → ばねの設計.
-inline constexpr std::string_view kSpringMenu = "ばね";
+inline constexpr std::string_view kSpringMenu = "ばね(&S)";
 inline constexpr std::string_view kSpringDesignItem = "ばねの設計";
 inline constexpr std::string_view kSpringTitle = "ばねの設計 — Quelix";
 inline constexpr std::string_view kEndType = "端部";

@@ -26,7 +26,49 @@ bool byName(const Folder& a, const Folder& b)
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), byByte);
 }
 
+bool startsWithIgnoringCase(std::string_view name, std::string_view word)
+{
+    return name.size() >= word.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
+        return asciiLower(a) == asciiLower(b);
+    });
+}
+
+// Whether `word` is one character (of however many bytes) typed over and over.
+bool isOneCharacterRepeated(std::string_view word, std::size_t characterBytes)
+{
+    if (characterBytes == 0 || word.size() % characterBytes != 0)
+        return false;
+    for (std::size_t at = characterBytes; at < word.size(); at += characterBytes) {
+        if (word.substr(at, characterBytes) != word.substr(0, characterBytes))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::size_t TypeAhead::type(
+    std::string_view typed, long long milliseconds, const std::vector<FolderRow>& rows, std::size_t highlighted)
+{
+    if (typed.empty() || rows.empty())
+        return highlighted;
+    if (word_.empty() || milliseconds - last_ > kTypeAheadPauseMilliseconds || milliseconds < last_)
+        word_.clear();
+    last_ = milliseconds;
+    word_.append(typed);
+    // A letter typed again steps through the names that start with it; a longer word is
+    // looked for from the highlighted row itself, so that typing on keeps the row found.
+    const bool stepping = word_.size() > typed.size() && isOneCharacterRepeated(word_, typed.size());
+    const std::string_view wanted = stepping ? typed : std::string_view(word_);
+    const bool fresh = word_.size() == typed.size();
+    const std::size_t start = std::min(highlighted, rows.size() - 1) + (stepping || fresh ? 1 : 0);
+    for (std::size_t step = 0; step < rows.size(); ++step) {
+        const std::size_t row = (start + step) % rows.size();
+        if (startsWithIgnoringCase(rows[row].name, wanted))
+            return row;
+    }
+    return highlighted;
+}
 
 std::string rowText(const FolderRow& row)
 {

@@ -81,6 +81,25 @@ struct ListRestore {
 };
 ListRestore placeAfterReading(const std::vector<FolderRow>& rows, bool sameFolder, const ListPlace& before);
 
+// Type-ahead in a folder list: the letters typed in quick succession spell the start of a
+// folder's name (its row's indent not counted), and the list moves to the first row at
+// or after the highlighted one whose name starts so, without regard to ASCII letter case,
+// wrapping round. The same letter typed again moves on to the next row that starts with
+// it, as Windows' own lists do. A pause longer than kTypeAheadPauseMilliseconds starts a
+// new word.
+inline constexpr long long kTypeAheadPauseMilliseconds = 1000;
+class TypeAhead {
+public:
+    // The row to move to once `typed` (one key's text, UTF-8) is typed at `milliseconds`
+    // with row `highlighted` highlighted: `highlighted` itself where no name starts so.
+    std::size_t type(
+        std::string_view typed, long long milliseconds, const std::vector<FolderRow>& rows, std::size_t highlighted);
+
+private:
+    std::string word_;
+    long long last_ = 0;
+};
+
 // The folder last open on each drive, so that coming back to a drive finds its folder.
 class DriveFolders {
 public:

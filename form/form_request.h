@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/convert.h"
 #include "conversion/convert_request.h"
 #include "form/form_table.h"
 
@@ -32,5 +33,13 @@ ConvertRequest formRequest(const FormEntry& entry, std::string directory);
 // changes the preview.
 inline constexpr std::array<ControlRole, 5> kFieldRoles = {ControlRole::DiameterEdit, ControlRole::PitchEdit,
     ControlRole::TurnsEdit, ControlRole::DiameterIncrementEdit, ControlRole::PitchIncrementEdit};
+
+// The icon of a message's box, so that a drawing written and a run refused do not look
+// alike: information for the completion, a warning for a refusal or a warning.
+enum class MessageIcon { Information, Warning };
+constexpr MessageIcon messageIcon(Message::Kind kind)
+{
+    return kind == Message::Kind::Completion ? MessageIcon::Information : MessageIcon::Warning;
+}
 
 } // namespace quelix::form

@@ -75,10 +75,10 @@ inline constexpr std::array<FormControl, kControlCount> kFormControls = {{
     {ControlRole::LeftHandedOption, ControlKind::Option, "Option2", caption::kLeftHanded, 480, 720, 735, 180, 14},
     {ControlRole::DiameterIncrementCaption, ControlKind::Label, "Label5", caption::kDiameterIncrement, 3120, 3360, 855,
         255, 15},
-    {ControlRole::DiameterIncrementEdit, ControlKind::Edit, "Text4", "0", 4080, 3240, 1695, 375, 17},
+    {ControlRole::DiameterIncrementEdit, ControlKind::Edit, "Text4", "0", 4200, 3240, 1695, 375, 17},
     {ControlRole::PitchIncrementCaption, ControlKind::Label, "Label6", caption::kPitchIncrement, 3120, 3840, 855, 255,
         16},
-    {ControlRole::PitchIncrementEdit, ControlKind::Edit, "Text5", "0", 4080, 3720, 1695, 375, 18},
+    {ControlRole::PitchIncrementEdit, ControlKind::Edit, "Text5", "0", 4200, 3720, 1695, 375, 18},
     {ControlRole::ConvertButton, ControlKind::Button, "Command1", caption::kConvert, 1440, 5280, 1215, 495, 0},
     {ControlRole::ExitButton, ControlKind::Button, "Command2", caption::kExit, 3360, 5280, 1215, 495, 1},
 }};
@@ -96,6 +96,15 @@ constexpr bool takesFocus(ControlKind kind)
 {
     return kind != ControlKind::Label && kind != ControlKind::Frame;
 }
+
+// Twips kept free between a caption and the box it names on its right (6 pixels at 96 dpi).
+inline constexpr int kCaptionGapTwips = 90;
+
+// The widest a caption or an option may grow to its text, in twips from its left: up to
+// kCaptionGapTwips short of the box it names where that box stands on its right, else to
+// the form's (or its frame's) right edge. Captions grow where the font needs more room
+// than the form gave them, and never into their boxes.
+int captionRoomTwips(ControlRole caption);
 
 // The frame an option sits in; options are placed relative to it.
 inline constexpr ControlRole kOptionFrame = ControlRole::DirectionFrame;

@@ -96,6 +96,15 @@ ScreenRect placeBesideAvoiding(const ScreenRect& owner, const std::vector<Screen
     return placeBeside(owner, width, height, minWidth, minHeight, screen, gap);
 }
 
+ScreenRect keepBeside(const ScreenRect& window, const ScreenRect& owner, const ScreenRect& screen, int gap)
+{
+    const bool inside = window.left >= screen.left && window.top >= screen.top && window.right() <= screen.right()
+        && window.bottom() <= screen.bottom();
+    if (inside && !overlap(window, owner))
+        return window;
+    return placeBeside(owner, window.width, window.height, window.width, window.height, screen, gap);
+}
+
 std::string figureText(double value)
 {
     // A figure that overflows a double (the length of a coil of diameter 1e308): "inf"

@@ -41,6 +41,11 @@ ScreenRect placeBeside(
 // has that room, placeBeside()'s place.
 ScreenRect placeBesideAvoiding(const ScreenRect& owner, const std::vector<ScreenRect>& others, int width, int height,
     int minWidth, int minHeight, const ScreenRect& screen, int gap);
+// Where a window that has changed its size (its content grew, as a preview's does for a
+// long figure) goes: where it is while it stays inside the screen and off its owner, else
+// beside its owner again at its new size (placeBeside()), overlapping the owner only where
+// the screen has no room.
+ScreenRect keepBeside(const ScreenRect& window, const ScreenRect& owner, const ScreenRect& screen, int gap);
 
 // Pixels left free between a window and its owner, at 96 dpi.
 inline constexpr int kBesideGapPixels = 8;

@@ -93,7 +93,7 @@ GridCell viewCell(PreviewView view)
     return {1, 0};
 }
 
-PreviewLayout previewLayout(int width, int height, int margin, int line)
+PreviewLayout previewLayout(int width, int height, int margin, int line, int captionWidth)
 {
     PreviewLayout layout;
     const int columnWidth = std::max((width - 3 * margin) / 2, 1);
@@ -107,12 +107,13 @@ PreviewLayout previewLayout(int width, int height, int margin, int line)
         layout.viewCaptions[view] = {left, top, columnWidth, line};
         layout.views[view] = {left, top + line, columnWidth, viewHeight};
     }
-    const int captionWidth = columnWidth / 2;
+    const int captionColumn
+        = captionWidth > 0 ? std::min(captionWidth + margin, std::max(columnWidth - margin, 1)) : columnWidth / 2;
     for (std::size_t figure = 0; figure < kPreviewFigureRows; ++figure) {
         const int top = rows[kFiguresCell.row] + line + static_cast<int>(figure) * line;
-        layout.figureCaptions[figure] = {columns[kFiguresCell.column], top, captionWidth, line};
+        layout.figureCaptions[figure] = {columns[kFiguresCell.column], top, captionColumn, line};
         layout.figureValues[figure]
-            = {columns[kFiguresCell.column] + captionWidth, top, columnWidth - captionWidth, line};
+            = {columns[kFiguresCell.column] + captionColumn, top, columnWidth - captionColumn, line};
     }
     layout.refusal = {margin, height / 3, std::max(width - 2 * margin, 1), height / 3};
     return layout;

@@ -105,7 +105,8 @@ struct ClientRect {
 // Where each part goes in a client area of `width` × `height` pixels, `margin` pixels
 // between parts and a caption's line `line` pixels high: each view under its caption in
 // its cell, the figures one a line (caption, then value) in theirs, the refusal across the
-// middle third.
+// middle third. `captionWidth` is the widest figure caption's text: the captions' column
+// takes it and a margin, so that no caption runs into its value (0: half the column).
 struct PreviewLayout {
     std::array<ClientRect, kPreviewViewCount> viewCaptions;
     std::array<ClientRect, kPreviewViewCount> views;
@@ -113,7 +114,7 @@ struct PreviewLayout {
     std::array<ClientRect, kPreviewFigureRows> figureValues;
     ClientRect refusal;
 };
-PreviewLayout previewLayout(int width, int height, int margin, int line);
+PreviewLayout previewLayout(int width, int height, int margin, int line, int captionWidth = 0);
 
 // The preview's state that no toolkit owns: the fields, the view's angles, the drag in
 // progress and the scheduling of computations, of which only the newest is shown. A

@@ -58,6 +58,16 @@ DirectoryList::DirectoryList(QWidget* parent)
 {
     connect(this, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { setFolder(item->data(kPathRole).toByteArray().toStdString()); });
+    typing_.start();
+}
+
+void DirectoryList::keyboardSearch(const QString& search)
+{
+    const auto highlighted = static_cast<std::size_t>(std::max(currentRow(), 0));
+    const std::size_t row
+        = typeAhead_.type(QFile::encodeName(search).toStdString(), typing_.elapsed(), rows_, highlighted);
+    if (row != highlighted || currentRow() < 0)
+        setCurrentRow(static_cast<int>(row));
 }
 
 QString DirectoryList::path() const
@@ -101,8 +111,8 @@ void DirectoryList::refresh()
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const std::vector<form::FolderRow> rows
-        = form::folderRows(form::folderChain(folder_, form::PathStyle::Posix), subfoldersOf(folder_));
+    rows_ = form::folderRows(form::folderChain(folder_, form::PathStyle::Posix), subfoldersOf(folder_));
+    const std::vector<form::FolderRow>& rows = rows_;
     for (const form::FolderRow& row : rows) {
         const std::string text = form::rowText(row);
         auto* item = new QListWidgetItem(row.icon == form::FolderIcon::Open ? openIcon : closedIcon, shown(text), this);

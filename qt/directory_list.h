@@ -1,9 +1,13 @@
 #pragma once
 
+#include "form/folder_rows.h"
+
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace quelix {
 
@@ -34,6 +38,9 @@ public:
     // highlighted row and the scrolling (form::placeAfterReading()); where the open
     // folder is gone, the nearest folder above it opens.
     void reread();
+    // Type-ahead: moves to the first folder whose name starts with the letters typed
+    // (form::TypeAhead), its row's indent not counted.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // Another folder was opened.
@@ -42,6 +49,9 @@ signals:
 private:
     void refresh();
 
+    std::vector<form::FolderRow> rows_; // as the list shows them
+    form::TypeAhead typeAhead_;
+    QElapsedTimer typing_;
     std::string folder_;
     std::string shownFolder_; // the folder whose rows the list shows
 };

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -171,6 +172,8 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     refusal_->setObjectName("RefusalMessage");
     refusal_->setAlignment(Qt::AlignCenter);
     refusal_->setWordWrap(true);
+    // However long the refusal, the window keeps its width: the text wraps within it.
+    refusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     pages_ = new QStackedWidget;
     pages_->addWidget(makeViews());
@@ -263,6 +266,7 @@ bool PreviewWindow::isUpToDate() const
 
 void PreviewWindow::placeBeside(const QWidget& owner)
 {
+    owner_ = &owner;
     placeBesideOwner(*this, owner, sizeHint(), minimumSizeHint());
 }
 
@@ -340,6 +344,16 @@ void PreviewWindow::showRendered(const RenderedPreview& rendered)
         figureRows_->setRowVisible(static_cast<int>(figure), shown);
     }
     pages_->setCurrentIndex(0);
+}
+
+bool PreviewWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Its layout has taken new texts: where a longer figure widened the window, it stays
+    // on the screen, beside its owner.
+    if (event->type() == QEvent::LayoutRequest && owner_ != nullptr && isVisible())
+        keepBesideOwner(*this, *owner_);
+    return handled;
 }
 
 } // namespace quelix

@@ -43,7 +43,8 @@ public:
     // The fields to preview; the picture follows once typing pauses.
     void setFields(const ConvertRequest& fields);
     // Sizes and moves this window, before it is first shown, to stand beside `owner`
-    // inside the screen (form::placeBeside()).
+    // inside the screen (form::placeBeside()); where it grows later (a long figure), it
+    // moves back beside `owner` as far as it runs off the screen or over it.
     void placeBeside(const QWidget& owner);
     // True when the picture shows the last fields, size and angle: nothing is waiting.
     bool isUpToDate() const;
@@ -54,6 +55,7 @@ signals:
     void pictureShown();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Escape closes the preview, as it closes the spring window.
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +69,7 @@ private:
     void showRendered(const RenderedPreview& rendered);
 
     form::PreviewModel model_;
+    const QWidget* owner_ = nullptr;
     QTimer* pause_;
     QFutureWatcher<RenderedPreview>* worker_;
 

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quelix {
@@ -97,9 +98,13 @@ void QuelixWindow::makeForm()
             widget = makeControl(formControl, formControl.kind == ControlKind::Option ? frame : form_);
         widget->setObjectName(text(formControl.objectName));
         widget->setGeometry(form_pixels::rect(formControl));
-        // Captions grow to their text where the font needs more room than the form gave them.
-        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option)
-            widget->resize(widget->size().expandedTo(widget->sizeHint()));
+        // Captions grow to their text where the font needs more room than the form gave
+        // them, short of the box they name.
+        if (formControl.kind == ControlKind::Label || formControl.kind == ControlKind::Option) {
+            const QSize grown = widget->size().expandedTo(widget->sizeHint());
+            const int room = form::twipsToPixels(form::captionRoomTwips(formControl.role), form_pixels::kDpi);
+            widget->resize(std::min(grown.width(), room), grown.height());
+        }
     }
     driveList_ = controlAs<DriveList>(ControlRole::DriveList);
     directoryList_ = controlAs<DirectoryList>(ControlRole::DirectoryList);
@@ -178,9 +183,15 @@ ConvertRequest QuelixWindow::currentRequest() const
 void QuelixWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Folders made or removed while the user was in another window show when they return.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The focus ring shows from the start, as once a key has moved the focus: the
+        // style draws it only then.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget())
+            focused->update();
+        // Folders made or removed while the user was in another window show when they return.
         directoryList_->reread();
+    }
 }
 
 void QuelixWindow::convertClicked()

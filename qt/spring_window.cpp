@@ -11,12 +11,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -60,6 +63,23 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     return nullptr;
 }
 
+// The smallest type a figure is set in to show whole.
+constexpr qreal kSmallestPoints = 5;
+
+// Puts the notes in a frameless scroll area at their place, so that every note shows: the
+// label grows down with its lines and the area scrolls once they pass its foot.
+void scrollNotes(QWidget* notes, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName("NotesScrollArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setGeometry(notes->geometry());
+    area->setWidget(notes);
+    area->setFocusPolicy(Qt::NoFocus);
+}
+
 } // namespace
 
 SpringWindow::SpringWindow(FormRequest formRequest)
@@ -78,6 +98,8 @@ SpringWindow::SpringWindow(FormRequest formRequest)
         // Captions grow to their text where the font needs more room than the table gave them.
         if (springControl.kind == SpringControlKind::Label)
             widget->resize(widget->size().expandedTo(widget->sizeHint()));
+        if (springControl.kind == SpringControlKind::Notes)
+            scrollNotes(widget, this);
         controls_[static_cast<std::size_t>(springControl.role)] = widget;
     }
 
@@ -171,11 +193,33 @@ void SpringWindow::fieldsChanged()
     // Nothing to copy while the fields are refused.
     control(SpringControlRole::CopyButton)->setEnabled(summary.accepted);
     formChanged();
-    for (std::size_t n = 0; n < summary.figures.size(); ++n)
+    for (std::size_t n = 0; n < summary.figures.size(); ++n) {
         static_cast<QLabel*>(control(form::springFigureValue(n)))->setText(QString::fromStdString(summary.figures[n]));
+        showWhole(form::springFigureValue(n));
+    }
     static_cast<QLabel*>(control(SpringControlRole::Notes))->setText(QString::fromStdString(summary.notes));
     if (preview_ != nullptr)
         preview_->setFields(request);
+}
+
+void SpringWindow::showWhole(SpringControlRole figure)
+{
+    // A figure longer than its place (a rate with its exponent) grows to the left, into the
+    // room its caption's text leaves, rather than lose its end.
+    // Longer still, it is set in a smaller type.
+    QWidget* value = control(figure);
+    value->setFont(QFont());
+    const QRect place = form_pixels::rect(form::springControl(figure));
+    const QWidget* caption = control(static_cast<SpringControlRole>(static_cast<int>(figure) - 1));
+    const int leftmost = caption->x() + caption->sizeHint().width() + caption->fontMetrics().averageCharWidth();
+    const int needed = value->sizeHint().width();
+    const int left = needed > place.width() ? std::max(place.right() + 1 - needed, leftmost) : place.left();
+    value->setGeometry(left, place.top(), place.right() + 1 - left, place.height());
+    QFont smaller = value->font();
+    while (value->sizeHint().width() > value->width() && smaller.pointSizeF() > kSmallestPoints) {
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        value->setFont(smaller);
+    }
 }
 
 void SpringWindow::convertClicked()

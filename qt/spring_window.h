@@ -53,6 +53,8 @@ private:
     void fieldsChanged();
     void kindChosen(form::SpringControlRole choice, int index);
     void copyClicked();
+    // Gives a figure the room its text needs (showWhole() in the .cpp says where).
+    void showWhole(form::SpringControlRole figure);
     void convertClicked();
     void previewClicked();
 

@@ -20,6 +20,30 @@ form::ScreenRect screenRect(const QRect& rect)
 
 } // namespace
 
+namespace {
+
+form::ScreenRect screenRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+QRect availableScreen(const QWidget& owner)
+{
+    const QScreen* screen = owner.screen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void keepBesideOwner(QWidget& window, const QWidget& owner)
+{
+    const QRect frame = window.frameGeometry();
+    const form::ScreenRect kept = form::keepBeside(screenRect(frame), screenRect(owner.frameGeometry()),
+        screenRect(availableScreen(owner)), form::kBesideGapPixels);
+    if (kept.left != frame.left() || kept.top != frame.top())
+        window.move(kept.left, kept.top);
+}
+
 void placeBesideOwner(QWidget& window, const QWidget& owner, QSize size, QSize minimum)
 {
     const QRect frame = owner.frameGeometry();

@@ -12,4 +12,8 @@ namespace quelix {
 // none before it is shown.
 void placeBesideOwner(QWidget& window, const QWidget& owner, QSize size, QSize minimum);
 
+// Moves `window`, shown and resized since it was placed, back beside `owner` where it now
+// runs off the screen or over its owner (form::keepBeside()).
+void keepBesideOwner(QWidget& window, const QWidget& owner);
+
 } // namespace quelix

@@ -109,6 +109,15 @@ void DirectoryList::openSelected()
         setPath(widen(rows_[static_cast<std::size_t>(row)].path));
 }
 
+void DirectoryList::typed(wchar_t character, DWORD time)
+{
+    const LRESULT selected = ::SendMessageW(listBox_, LB_GETCURSEL, 0, 0);
+    const std::size_t highlighted = selected >= 0 ? static_cast<std::size_t>(selected) : 0;
+    const std::size_t row = typeAhead_.type(narrow(std::wstring(1, character)), time, rows_, highlighted);
+    if (row != highlighted || selected < 0)
+        ::SendMessageW(listBox_, LB_SETCURSEL, row, 0);
+}
+
 void DirectoryList::reread()
 {
     setPath(widen(form::nearestExistingFolder(

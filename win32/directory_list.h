@@ -29,6 +29,9 @@ public:
     // Reads the folders again, so that folders made or removed meanwhile show; where the
     // open folder is gone, the nearest folder above it opens.
     void reread();
+    // Type-ahead: a character typed in the list (WM_CHAR at `time`, the message's time)
+    // moves to the first folder whose name starts with the letters typed (form::TypeAhead).
+    void typed(wchar_t character, DWORD time);
 
     // The fonts of the rows: the open folder's row is bold.
     void setFonts(HFONT normal, HFONT bold);
@@ -43,6 +46,7 @@ private:
     HFONT bold_ = nullptr;
     std::wstring path_;
     std::vector<form::FolderRow> rows_;
+    form::TypeAhead typeAhead_;
 };
 
 } // namespace quelix::win32_ui

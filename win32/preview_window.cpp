@@ -262,6 +262,14 @@ void PreviewWindow::layOut()
     const HGDIOBJ previousFont = ::SelectObject(dc, font_);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
+    // The widest figure caption, in this font: its column takes it whole.
+    int captionWidth = 0;
+    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
+        const std::wstring caption = windowText(::GetDlgItem(window_, kFigureCaptionId + static_cast<int>(figure)));
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        captionWidth = std::max(captionWidth, static_cast<int>(extent.cx));
+    }
     ::SelectObject(dc, previousFont);
     ::ReleaseDC(window_, dc);
 
@@ -269,8 +277,9 @@ void PreviewWindow::layOut()
     ::GetClientRect(window_, &clientRect);
     const int clientWidth = static_cast<int>(clientRect.right);
     const int clientHeight = static_cast<int>(clientRect.bottom);
-    const form::PreviewLayout layout = form::previewLayout(clientWidth, clientHeight,
-        ::MulDiv(8, static_cast<int>(dpi_), 96), metrics.tmHeight + ::MulDiv(4, static_cast<int>(dpi_), 96));
+    const form::PreviewLayout layout
+        = form::previewLayout(clientWidth, clientHeight, ::MulDiv(8, static_cast<int>(dpi_), 96),
+            metrics.tmHeight + ::MulDiv(4, static_cast<int>(dpi_), 96), captionWidth);
     const auto place = [this](int id, const form::ClientRect& rect) {
         ::SetWindowPos(::GetDlgItem(window_, id), nullptr, rect.left, rect.top, rect.width, rect.height,
             SWP_NOZORDER | SWP_NOACTIVATE);

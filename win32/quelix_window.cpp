@@ -133,6 +133,7 @@ void QuelixWindow::activated(bool active)
         lastFocus_ = ::GetFocus();
         return;
     }
+    showKeyboardCues(window_);
     ::SetFocus(
         lastFocus_ != nullptr && ::IsChild(window_, lastFocus_) ? lastFocus_ : ::GetDlgItem(window_, kConvertButtonId));
     // Folders made or removed while the user was in another window show now.
@@ -280,7 +281,9 @@ void QuelixWindow::layOut(UINT dpi)
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             const int needed = extent.cx + (inFrame ? checkWidth + blank.cx : 0);
-            width = std::max(width, needed);
+            // Short of the box the caption names.
+            width = std::min(
+                std::max(width, needed), form::twipsToPixels(form::captionRoomTwips(formControl.role), dpiValue));
             height = std::max(height, static_cast<int>(extent.cy));
         }
         ::SetWindowPos(handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -323,6 +326,12 @@ bool QuelixWindow::translateKey(MSG& message)
         folderChanged();
         return true;
     }
+    // Type-ahead: the list's own search would compare the letters with the rows' indent.
+    if (message.message == WM_CHAR && message.hwnd == ::GetDlgItem(window_, kDirectoryListId)
+        && message.wParam >= L' ') {
+        directoryList_->typed(static_cast<wchar_t>(message.wParam), message.time);
+        return true;
+    }
     return inWindow && ::IsDialogMessageW(window_, &message) != 0;
 }
 
@@ -346,9 +355,7 @@ ConvertRequest QuelixWindow::currentRequest() const
 
 void QuelixWindow::convertClicked()
 {
-    convert(currentRequest(), [this](const Message& message) {
-        ::MessageBoxW(window_, widen(message.text).c_str(), kMessageBoxTitle, MB_OK);
-    });
+    convert(currentRequest(), [this](const Message& message) { showMessage(window_, message, kMessageBoxTitle); });
 }
 
 void QuelixWindow::previewChosen()

@@ -115,6 +115,8 @@ LRESULT SpringWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             lastFocus_ = ::GetFocus();
         else if (lastFocus_ != nullptr && ::IsChild(window_, lastFocus_))
             ::SetFocus(lastFocus_);
+        if (LOWORD(wParam) != WA_INACTIVE)
+            showKeyboardCues(window_);
         return 0;
     case DM_GETDEFID:
         // Enter in a field presses Convert, the window's default button.
@@ -190,9 +192,14 @@ void SpringWindow::createControls()
         DWORD exStyle = 0;
         switch (control->kind) {
         case SpringControlKind::Label:
-        case SpringControlKind::Notes:
             // Several lines, broken at words where a line is too long.
             style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case SpringControlKind::Notes:
+            // Broken at words, and scrolled once the lines pass the foot, so that every
+            // note shows; read-only, to be read and copied.
+            className = L"EDIT";
+            style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
             break;
         case SpringControlKind::Edit:
             className = L"EDIT";
@@ -251,6 +258,18 @@ void SpringWindow::layOut(UINT dpi)
         }
         ::SetWindowPos(handle, nullptr, form::twipsToPixels(control.left, dpiValue),
             form::twipsToPixels(control.top, dpiValue), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A choice's list as wide as its longest item, with the list's scroll bar.
+        if (control.kind == SpringControlKind::Choice) {
+            int widest = width;
+            for (const std::string& item : form::springChoices(control.role)) {
+                const std::wstring shown = widen(item);
+                SIZE extent{};
+                ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+                widest = std::max(
+                    widest, static_cast<int>(extent.cx) + systemMetric(SM_CXVSCROLL, dpi) + ::MulDiv(8, dpiValue, 96));
+            }
+            ::SendMessageW(handle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest), 0);
+        }
         ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         ::InvalidateRect(handle, nullptr, TRUE);
     }
@@ -369,8 +388,11 @@ void SpringWindow::convertClicked()
 {
     convert(currentRequest(), [this](const Message& message) {
         // The warnings stand in the notes already.
-        if (message.kind != Message::Kind::Warning)
-            ::MessageBoxW(window_, widen(form::springMessage(message.text)).c_str(), kMessageBoxTitle, MB_OK);
+        if (message.kind != Message::Kind::Warning) {
+            Message shown = message;
+            shown.text = form::springMessage(message.text);
+            showMessage(window_, shown, kMessageBoxTitle);
+        }
     });
 }
 

@@ -378,7 +378,7 @@ TEST(Preview, DrawsEachViewWithinAQuarterPixelOfTheExactProjection)
         if (!picture.spring)
             continue;
         // The wire's outline drawn stays within the tolerance of the outline around every
-        // vertex (its sides, where they are outside the wire).
+        // vertex (its envelope).
         const ViewFit& fit = picture.views[static_cast<std::size_t>(PreviewView::Front)].fit;
         const SpringCentreLine line(*picture.spring);
         std::vector<Point2> front;
@@ -386,12 +386,9 @@ TEST(Preview, DrawsEachViewWithinAQuarterPixelOfTheExactProjection)
             front.push_back(projectPoint(line.vertex(k), PreviewView::Front));
         const WireOutline outline = wireOutline(front, 1, 0, picture.geometry.axisTop);
         std::vector<Segment> exactOutline;
-        for (const auto& [side, inside] :
-            {std::pair(&outline.left, &outline.leftInside), std::pair(&outline.right, &outline.rightInside)}) {
-            for (std::size_t k = 1; k < side->size(); ++k) {
-                if (!(*inside)[k - 1] && !(*inside)[k])
-                    exactOutline.push_back({fit.toPixels((*side)[k - 1]), fit.toPixels((*side)[k])});
-            }
+        for (const std::vector<Point2>& run : outline.runs) {
+            for (std::size_t k = 1; k < run.size(); ++k)
+                exactOutline.push_back({fit.toPixels(run[k - 1]), fit.toPixels(run[k])});
         }
         const std::vector<Segment>& drawnOutline
             = picture.views[static_cast<std::size_t>(PreviewView::Front)].wireOutline;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -248,40 +249,139 @@ TEST_F(SpringDrawing, TheTransitionLiesOnTheActiveSideAndKeepsTheTotals)
     }
 }
 
-// The front view of the wire: the outlines of touching dead coils meet, those of active
-// coils keep the gap p − d.
+// The distance from `point` to the polyline `line`.
+double distanceToLine(Point2 point, const std::vector<Point2>& line)
+{
+    double nearest = std::hypot(point.x - line.front().x, point.y - line.front().y);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const Point2 a = line[i - 1];
+        const double ex = line[i].x - a.x;
+        const double ey = line[i].y - a.y;
+        const double length2 = ex * ex + ey * ey;
+        const double t
+            = length2 > 0 ? std::clamp(((point.x - a.x) * ex + (point.y - a.y) * ey) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(point.x - a.x - t * ex, point.y - a.y - t * ey));
+    }
+    return nearest;
+}
+
+// The front view of the wire is the envelope of the wire: every line of it lies on the
+// wire's edge, none inside the wire (the folds at the sides of each coil and the ends'
+// tips once drew dark wedges there), and every point of the edge is drawn. By brute force,
+// for springs of each end type, pitch and wire, down to the tightest coil the checks let.
+TEST(Spring, WireOutlineIsTheEnvelopeOfTheWire)
+{
+    struct Case {
+        std::string_view ends;
+        const char* diameter;
+        const char* pitch;
+        const char* wire;
+    };
+    const Case cases[] = {
+        {"closed", "20", "6", "2"},
+        {"closed-ground", "20", "6", "2"},
+        {"open", "20", "6", "2"},
+        {"open-ground", "20", "6", "2"},
+        {"closed", "8", "2.2", "2"}, // a tight coil: the wire wider than the bends
+        {"closed-ground", "40", "12", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ends) + " D " + c.diameter + " p " + c.pitch + " d " + c.wire);
+        ConvertRequest request = springRequest(c.ends);
+        request.diameter = c.diameter;
+        request.pitch = c.pitch;
+        request.spring.wire = c.wire;
+        request.turns = "3";
+        const SpringDesign design = designOf(request);
+        const SpringCentreLine line(design);
+        std::vector<Point2> front;
+        for (std::size_t i = 0; i < line.vertexCount(); ++i)
+            front.push_back(projectPoint(line.vertex(i), PreviewView::Front));
+        const double half = design.wireDiameter / 2;
+        const double top = line.endHeight() + (c.ends.ends_with("ground") ? 0.0 : half);
+        const WireOutline outline = wireOutline(front, design.wireDiameter, 0, top);
+        ASSERT_FALSE(outline.runs.empty());
+
+        // Nothing inside the wire: each point of each run is half the wire from the centre
+        // line (to 1 %, the chords of the rounded bends), or on a seat.
+        std::vector<Segment> drawn;
+        std::size_t insideWire = 0;
+        for (const std::vector<Point2>& run : outline.runs) {
+            for (std::size_t k = 1; k < run.size(); ++k) {
+                drawn.push_back({run[k - 1], run[k]});
+                for (int step = 0; step <= 4; ++step) {
+                    const double t = step / 4.0;
+                    const Point2 point{
+                        run[k - 1].x + t * (run[k].x - run[k - 1].x), run[k - 1].y + t * (run[k].y - run[k - 1].y)};
+                    EXPECT_GE(point.y, -1e-9);
+                    EXPECT_LE(point.y, top + 1e-9);
+                    const bool onSeat = std::abs(point.y) < 1e-9 || std::abs(point.y - top) < 1e-9;
+                    if (!onSeat && distanceToLine(point, front) < half * 0.985)
+                        ++insideWire;
+                }
+            }
+        }
+        EXPECT_EQ(insideWire, 0u);
+
+        // Everything of the edge drawn: points half the wire from a vertex, in 48
+        // directions, that no other part of the wire covers lie on the outline.
+        std::size_t missed = 0;
+        std::size_t onEdge = 0;
+        for (std::size_t i = 0; i < front.size(); i += 3) {
+            for (int step = 0; step < 48; ++step) {
+                const double angle = step * std::numbers::pi / 24;
+                const Point2 point{front[i].x + half * std::cos(angle), front[i].y + half * std::sin(angle)};
+                if (point.y < 0.01 || point.y > top - 0.01 || distanceToLine(point, front) < half * (1 - 1e-9))
+                    continue;
+                ++onEdge;
+                double nearest = 1e300;
+                for (const Segment& segment : drawn)
+                    nearest = std::min(nearest, distanceToLine(point, {segment.from, segment.to}));
+                if (nearest > half * 0.01)
+                    ++missed;
+            }
+        }
+        EXPECT_GT(onEdge, 50u);
+        EXPECT_EQ(missed, 0u);
+    }
+}
+
+// Where dead coils touch, the wire shows as one with no line between its coils; active
+// coils keep their gap. Seen along x = 0 the front (90°) and the back (270°) of each coil
+// cross half a turn apart: in the active coils, p / 2 − d / cos α = 3 − 2 / cos 5.46° =
+// 0.991 apart (α = atan(6 / 20π)); the dead coils, rising d a turn, overlap there.
 TEST(Spring, WireOutlineShowsTouchingCoils)
 {
     ConvertRequest request = springRequest("closed");
     request.spring.deadCoils = "2"; // turns 0 to 2 all rise a hair over d
     const SpringCentreLine line(designOf(request));
     std::vector<Point2> front;
-    front.reserve(line.vertexCount());
     for (std::size_t i = 0; i < line.vertexCount(); ++i)
         front.push_back(projectPoint(line.vertex(i), PreviewView::Front));
     const WireOutline outline = wireOutline(front, 2, 0, line.endHeight() + 1);
-    ASSERT_EQ(outline.left.size(), front.size());
-    ASSERT_EQ(outline.right.size(), front.size());
-    // Seen from the front at 90° (x = 0) the wire runs across the view, rising 2 or 6 in
-    // a turn of 62.8: the upper edge of one turn and the lower edge of the next lie
-    // about as far apart as the clearance and the incline make (a few micrometres) in the
-    // dead coils, p − d·cos α in the active ones.
-    const auto gapAfter = [&](std::size_t vertex) {
-        const double upper = std::max(outline.left[vertex].y, outline.right[vertex].y);
-        const double lower = std::min(outline.left[vertex + 72].y, outline.right[vertex + 72].y);
-        return lower - upper;
-    };
-    EXPECT_NEAR(gapAfter(18), 0, 2.5e-3); // 90° → 450°
-    EXPECT_NEAR(gapAfter(18 + 3 * 72), 4, 2e-2); // 3 turns further, in the active coils
-    // Across the front of a coil the outline is seen on both sides; at its side (180°),
-    // where the line bends more tightly than half the wire, the inner curve folds back
-    // through the wire and is marked as inside it.
-    const std::size_t side = 36 + 3 * 72;
-    EXPECT_FALSE(outline.leftInside[18 + 3 * 72] || outline.rightInside[18 + 3 * 72]);
-    EXPECT_NE(outline.leftInside[side], outline.rightInside[side]);
-    // No part of the outline goes below the seat.
-    for (const Point2& point : outline.right)
-        EXPECT_GE(point.y, 0);
+    // Where the runs cross the line x = 0: the wire's lower and upper edges in turn.
+    std::vector<double> heights;
+    for (const std::vector<Point2>& run : outline.runs) {
+        for (std::size_t k = 1; k < run.size(); ++k) {
+            const Point2 a = run[k - 1];
+            const Point2 b = run[k];
+            if ((a.x < 0) != (b.x < 0))
+                heights.push_back(a.y + (0 - a.x) / (b.x - a.x) * (b.y - a.y));
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    ASSERT_GE(heights.size(), 4u);
+    ASSERT_EQ(heights.size() % 2, 0u);
+    // The dead coils at the foot show as one piece of wire, at least two wires high.
+    EXPECT_GT(heights[1] - heights[0], 4);
+    std::size_t activeGaps = 0;
+    for (std::size_t k = 2; k < heights.size(); k += 2) {
+        const double gap = heights[k] - heights[k - 1];
+        EXPECT_TRUE(gap > 0.5 || gap < 0.05) << gap << " at " << heights[k];
+        if (std::abs(gap - 0.991) < 0.02)
+            ++activeGaps;
+    }
+    EXPECT_GE(activeGaps, 8u);
 }
 
 TEST(Spring, PreviewShowsTheCentreLineAndTheWireInTheFrontViewOnly)

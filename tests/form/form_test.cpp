@@ -32,6 +32,27 @@ TEST(FormTable, NamesEachRoleOnceAndGivesEachTabIndexOnce)
     EXPECT_EQ(controlsInTabOrder().front()->role, ControlRole::ConvertButton);
 }
 
+TEST(FormTable, CaptionsGrowOnlyUpToAGapShortOfTheirBoxes)
+{
+    // The captions beside their boxes: room up to the gap before the box.
+    const std::pair<ControlRole, ControlRole> beside[] = {{ControlRole::DiameterCaption, ControlRole::DiameterEdit},
+        {ControlRole::PitchCaption, ControlRole::PitchEdit}, {ControlRole::TurnsCaption, ControlRole::TurnsEdit},
+        {ControlRole::DiameterIncrementCaption, ControlRole::DiameterIncrementEdit},
+        {ControlRole::PitchIncrementCaption, ControlRole::PitchIncrementEdit}};
+    for (const auto& [caption, box] : beside) {
+        SCOPED_TRACE(formControl(caption).objectName);
+        EXPECT_EQ(formControl(caption).left + captionRoomTwips(caption) + kCaptionGapTwips, formControl(box).left);
+        // Room for the longest of them, ピッチ増分: five characters of 12 pixels at 96 dpi.
+        EXPECT_GE(captionRoomTwips(caption), 5 * 12 * 15);
+        // The boxes of the five fields stand in one line.
+        EXPECT_EQ(formControl(box).left, formControl(ControlRole::DiameterEdit).left);
+    }
+    // The file name's caption stands above its box: it may grow to the form's edge.
+    EXPECT_EQ(captionRoomTwips(ControlRole::FileNameCaption), kFormWidthTwips - 120);
+    // An option to its frame's edge.
+    EXPECT_EQ(captionRoomTwips(ControlRole::LeftHandedOption), formControl(kOptionFrame).width - 480);
+}
+
 TEST(FolderRows, MarksTheOpenFolderAndSortsSubfoldersWithoutRegardToCase)
 {
     const std::vector<FolderRow> rows = folderRows({{"C:\\", "C:\\"}, {"C:\\Users", "Users"}, {"C:\\Users\\me", "me"}},
@@ -69,6 +90,55 @@ TEST(FolderRows, KeepsTheBytesOfANameThatIsNotUtf8)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].path, "/" + shiftJis);
     EXPECT_EQ(rowText(rows[1]), "  " + shiftJis);
+}
+
+TEST(TypeAhead, MovesToTheFolderWhoseNameStartsWithTheLettersTyped)
+{
+    const std::vector<FolderRow> rows = folderRows({{"C:\\", "C:\\"}, {"C:\\Users", "Users"}},
+        {{"C:\\Users\\coils", "coils"}, {"C:\\Users\\Cases", "Cases"}, {"C:\\Users\\springs", "springs"},
+            {"C:\\Users\\spare", "spare"}, {"C:\\Users\\図面", "図面"}});
+    // Rows: C:\, Users, Cases, coils, spare, springs, 図面 (indented, but the indent is not typed).
+    struct Case {
+        const char* keys; // typed one byte (or one character) at a time, 100 ms apart
+        std::size_t from;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"s", 1, 4}, // the first name that starts so, after the highlighted row
+        {"sp", 1, 4},
+        {"spr", 1, 5}, // typing on finds the longer name, from the row found
+        {"S", 1, 4}, // without regard to case
+        {"u", 4, 1}, // wrapping round to the folders above
+        {"ss", 1, 5}, // a letter typed again steps to the next name that starts with it
+        {"sss", 1, 4}, // and round
+        {"cc", 0, 3},
+        {"x", 3, 3}, // no name starts so: the highlight stays
+        {" ", 3, 3}, // nor with a blank: the indent is not part of a name
+        {"coilsx", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TypeAhead typeAhead;
+        std::size_t row = c.from;
+        long long time = 5000;
+        for (const char* key = c.keys; *key != '\0'; ++key, time += 100)
+            row = typeAhead.type(std::string_view(key, 1), time, rows, row);
+        EXPECT_EQ(row, c.expected);
+    }
+
+    // A Japanese name, typed as one character.
+    TypeAhead japanese;
+    EXPECT_EQ(japanese.type("図", 0, rows, 1), 6u);
+    // A pause starts a new word: "c" then, a second and more later, "s".
+    TypeAhead paused;
+    EXPECT_EQ(paused.type("c", 0, rows, 0), 2u);
+    EXPECT_EQ(paused.type("s", kTypeAheadPauseMilliseconds + 1, rows, 2), 4u);
+    // Within the pause the same keys spell "cs", which no name starts with.
+    TypeAhead quick;
+    EXPECT_EQ(quick.type("c", 0, rows, 0), 2u);
+    EXPECT_EQ(quick.type("s", 10, rows, 2), 2u);
+    // An empty list keeps row 0.
+    EXPECT_EQ(TypeAhead().type("a", 0, {}, 0), 0u);
 }
 
 TEST(DriveFolders, GivesTheRootFirstAndThenTheFolderLastOpen)

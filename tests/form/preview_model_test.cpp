@@ -157,7 +157,36 @@ TEST(PreviewLayout, PutsTheViewsTwoByTwoWithTheFiguresBottomRight)
             EXPECT_FALSE(overlaps(parts[a], parts[b])) << a << " " << b;
     }
     EXPECT_EQ(viewCell(PreviewView::Turned).row, 1);
+
+    // With the widest caption's width, the captions' column takes it and a margin, so that
+    // a caption wider than half the column (as at 150 % in a narrow window) does not run
+    // into its value; the value takes the rest.
+    const PreviewLayout measured = previewLayout(400, 440, 12, 30, 140);
+    const ClientRect caption = measured.figureCaptions[3];
+    const ClientRect value = measured.figureValues[3];
+    EXPECT_EQ(caption.width, 152);
+    EXPECT_EQ(value.left, caption.left + caption.width);
+    EXPECT_EQ(value.left + value.width, 400 - 12);
+    // Never wider than the column less a margin for the value.
+    EXPECT_EQ(previewLayout(400, 440, 12, 30, 1000).figureCaptions[0].width, (400 - 36) / 2 - 12);
     EXPECT_EQ(kFiguresCell.column, 1);
+}
+
+TEST(KeepBeside, MovesAGrownWindowBackBesideItsOwnerOnTheScreen)
+{
+    const ScreenRect screen{0, 0, 1024, 768};
+    const ScreenRect form{0, 0, 420, 430};
+    // Still on the screen and off the form: it stays where it is.
+    EXPECT_EQ(keepBeside({428, 0, 560, 600}, form, screen, 8), (ScreenRect{428, 0, 560, 600}));
+    EXPECT_EQ(keepBeside({450, 100, 500, 600}, form, screen, 8), (ScreenRect{450, 100, 500, 600}));
+    // Grown past the screen's right edge (a long figure widened it from 560 to 700): back
+    // inside, at its new size, overlapping the form only by what the screen lacks.
+    const ScreenRect grown = keepBeside({428, 0, 700, 600}, form, screen, 8);
+    EXPECT_EQ(grown.width, 700);
+    EXPECT_EQ(grown.right(), 1024);
+    // Over the form after it grew: to the side with the most room (the left, 492 pixels),
+    // overlapping the form only by the 68 pixels the screen lacks.
+    EXPECT_EQ(keepBeside({300, 0, 560, 600}, {500, 0, 400, 400}, screen, 8), (ScreenRect{0, 0, 560, 600}));
 }
 
 TEST(PlaceBeside, KeepsTheLeastSizeAndStaysInsideTheScreen)

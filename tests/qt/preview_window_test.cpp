@@ -185,8 +185,9 @@ void PreviewWindowTest::theMenuBarSitsAboveTheFormAndMovesNothing()
     auto* menuBar = control<QMenuBar>(window_.get(), "");
     const QList<QAction*> menus = menuBar->actions();
     QCOMPARE(menus.size(), 2);
-    QCOMPARE(menus.front()->text(), QStringLiteral("表示"));
-    QCOMPARE(menus.back()->text(), QStringLiteral("ばね"));
+    // Each with its access key, Alt+V and Alt+S.
+    QCOMPARE(menus.front()->text(), QStringLiteral("表示(&V)"));
+    QCOMPARE(menus.back()->text(), QStringLiteral("ばね(&S)"));
     const QList<QAction*> items = menus.front()->menu()->actions();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front()->text(), QStringLiteral("プレビュー"));
@@ -318,12 +319,18 @@ void PreviewWindowTest::aRefusalIsShownInPlaceOfThePicture()
     PreviewWindow* preview = openPreview();
     QVERIFY(preview != nullptr);
     const QString previous = control<QLineEdit>(field)->text();
+    // (Once the figures' layout has settled.)
+    QTest::qWait(50);
+    const QRect before = preview->frameGeometry();
 
     type(field, text);
     QVERIFY(settle(preview));
+    QTest::qWait(50);
     auto* refusal = control<QLabel>(preview, "RefusalMessage");
     QVERIFY(refusal->isVisible());
     QCOMPARE(refusal->text(), message);
+    // However long the refusal, the window keeps its place and size: the text wraps.
+    QCOMPARE(preview->frameGeometry(), before);
     QVERIFY(!control(preview, "TopView")->isVisible());
     QVERIFY(shown_.isEmpty()); // inline, never a message box
 
@@ -344,6 +351,12 @@ void PreviewWindowTest::aFigureTooLargeForADoubleSaysSo()
     QVERIFY(control(preview, "TopView")->isVisible());
     QCOMPARE(figure("FinalDiameter"), QStringLiteral("1e+308"));
     QCOMPARE(figure("HelixLength"), QStringLiteral("大きすぎて表示できません"));
+    // Widened for the long figure, it stays on the screen and off the form.
+    QTest::qWait(50);
+    const QRect screen = window_->screen()->availableGeometry();
+    QVERIFY(screen.contains(preview->frameGeometry()));
+    if (screen.width() >= window_->frameGeometry().width() + preview->frameGeometry().width() + 8)
+        QVERIFY(!preview->frameGeometry().intersects(window_->frameGeometry()));
 }
 
 void PreviewWindowTest::theTopViewShowsTheHelixAroundACentredCircle()

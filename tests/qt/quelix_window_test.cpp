@@ -13,10 +13,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +49,8 @@ private slots:
     void aFolderMadeMeanwhileShowsWhenTheWindowIsActiveAgain();
     void readingTheListAgainKeepsTheHighlightedRowAndScrolling();
     void aFolderWhoseNameIsNotUtf8TakesTheDrawing();
+    void typingTheFirstLettersOfAFolderMovesToIt();
+    void menusOpenWithTheirAccessKeys();
     void choosingADriveFindsTheFolderLastOpenThere();
     void exitClosesTheWindow();
     void aRealMessageBoxIsDismissedWithAKey();
@@ -132,6 +137,25 @@ void QuelixWindowTest::startsAsTheFormWasDrawn()
     QVERIFY(control<QRadioButton>(ControlRole::RightHandedOption)->isChecked());
     QVERIFY(!control<QRadioButton>(ControlRole::LeftHandedOption)->isChecked());
     QCOMPARE(QApplication::focusWidget(), control(ControlRole::ConvertButton));
+    // The style draws Convert's focus ring from the start, as it does once Tab is pressed.
+    QStyleOptionButton focusRing;
+    focusRing.initFrom(control(ControlRole::ConvertButton));
+    QVERIFY(focusRing.state.testFlag(QStyle::State_HasFocus));
+    QVERIFY(focusRing.state.testFlag(QStyle::State_KeyboardFocusChange));
+    // Each caption shows its text whole and stands clear of the box it names; the boxes of
+    // the five fields stand in one line.
+    for (const form::FormControl& formControl : form::kFormControls) {
+        if (formControl.kind != form::ControlKind::Label)
+            continue;
+        auto* label = control<QLabel>(formControl.role);
+        QVERIFY2(label->width() >= label->sizeHint().width(), formControl.objectName.data());
+        const form::FormControl& box = form::kFormControls[std::size_t(formControl.role) + 1];
+        if (box.kind == form::ControlKind::Edit && box.left > formControl.left)
+            QVERIFY2(label->geometry().right() + 1 + twipsAsPixels(form::kCaptionGapTwips) <= control(box.role)->x(),
+                formControl.objectName.data());
+    }
+    for (const ControlRole role : form::kFieldRoles)
+        QCOMPARE(control(role)->x(), control(ControlRole::DiameterEdit)->x());
     QCOMPARE(control<DirectoryList>(ControlRole::DirectoryList)->path(), QDir::currentPath());
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quelix — ") + QDir::currentPath());
 
@@ -364,6 +388,55 @@ void QuelixWindowTest::readingTheListAgainKeepsTheHighlightedRowAndScrolling()
     openRow(QStringLiteral("f30"));
     QVERIFY(list->currentItem()->data(DirectoryList::kOpenFolderRole).toBool());
     QCOMPARE(list->currentItem()->text().trimmed(), QStringLiteral("f30"));
+}
+
+void QuelixWindowTest::typingTheFirstLettersOfAFolderMovesToIt()
+{
+    for (const char* name : {"alpha", "beta", "bravo", "Brackets"})
+        std::filesystem::create_directory(dir_->path() / name);
+    auto* list = control<DirectoryList>(ControlRole::DirectoryList);
+    list->reread();
+    list->setFocus();
+    const int openFolderRow = list->currentRow();
+    const auto highlighted = [list] { return list->currentItem()->text().trimmed(); };
+
+    // A blank matches no name (the rows' indent is not part of one): the highlight stays.
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->currentRow(), openFolderRow);
+    // After a pause, a new word: the letters typed in quick succession spell it.
+    QTest::qWait(int(form::kTypeAheadPauseMilliseconds) + 100);
+    QTest::keyClicks(list, QStringLiteral("bra"));
+    QCOMPARE(highlighted(), QStringLiteral("Brackets"));
+    QTest::keyClick(list, Qt::Key_V);
+    QCOMPARE(highlighted(), QStringLiteral("bravo"));
+    // After a pause, a new word, looked for from the row after the highlighted one.
+    QTest::qWait(int(form::kTypeAheadPauseMilliseconds) + 100);
+    QTest::keyClick(list, Qt::Key_A);
+    QCOMPARE(highlighted(), QStringLiteral("alpha"));
+    // Enter opens the folder found.
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->path(), QDir::currentPath() + "/alpha");
+}
+
+void QuelixWindowTest::menusOpenWithTheirAccessKeys()
+{
+    auto* bar = window_->findChild<QMenuBar*>();
+    QVERIFY(bar != nullptr);
+    const std::pair<Qt::Key, std::string_view> menus[]
+        = {{Qt::Key_V, form::caption::kViewMenu}, {Qt::Key_S, form::caption::kSpringMenu}};
+    for (const auto& [key, caption] : menus) {
+        QMenu* menu = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->text() == QString::fromUtf8(caption.data(), qsizetype(caption.size())))
+                menu = action->menu();
+        }
+        QVERIFY(menu != nullptr);
+        QVERIFY(!menu->isVisible());
+        QTest::keyClick(window_.get(), key, Qt::AltModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+    }
 }
 
 void QuelixWindowTest::aFolderWhoseNameIsNotUtf8TakesTheDrawing()

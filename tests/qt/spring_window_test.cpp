@@ -5,6 +5,7 @@
 #include "form/preview_layout.h"
 #include "form/spring_form.h"
 #include "qt/directory_list.h"
+#include "qt/form_pixels.h"
 #include "qt/preview_window.h"
 #include "qt/quelix_window.h"
 #include "tests/qt/form_fixture.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
 
@@ -102,6 +105,7 @@ private slots:
     void aDoubleClickSelectsTheWholeFigure();
     void copyPutsEveryFigureOnTheClipboard();
     void itsPreviewShowsTheSpringsFiguresAndThePolylinesWhereTheyDiffer();
+    void everyNoteAndEveryFigureShowsWhole();
 
 private:
     // Chooses ばね → ばねの設計 in the form's menu bar, as a user would.
@@ -246,7 +250,8 @@ void SpringWindowTest::itsControlsFollowTheTable()
         QVERIFY2(widget->isVisible(), qPrintable(name));
         const QRect drawn(twipsAsPixels(entry.left), twipsAsPixels(entry.top), twipsAsPixels(entry.width),
             twipsAsPixels(entry.height));
-        QCOMPARE(widget->pos(), drawn.topLeft());
+        // (The notes stand in a scroll area at their place.)
+        QCOMPARE(widget->mapTo(spring_, QPoint(0, 0)), drawn.topLeft());
         switch (entry.kind) {
         case SpringControlKind::Label: {
             auto* label = qobject_cast<QLabel*>(widget);
@@ -725,6 +730,47 @@ void SpringWindowTest::itsPreviewShowsTheSpringsFiguresAndThePolylinesWhereTheyD
             ++polylineCaptions;
     }
     QCOMPARE(polylineCaptions, 4); // the vertex count, height, last pitch and length
+}
+
+void SpringWindowTest::everyNoteAndEveryFigureShowsWhole()
+{
+    // A conical spring that the notes say five things of: an index below 4 at its small
+    // end (6 / 2) and above 16 at its large end, fewer than 3 active coils, a free length
+    // over 4 diameters, coils that nest; and the conical rate's note.
+    type(SpringControlRole::WireEdit, "2");
+    type(SpringControlRole::DiameterEdit, "6");
+    type(SpringControlRole::ActiveCoilsEdit, "2.5");
+    type(SpringControlRole::LengthEdit, "40");
+    type(SpringControlRole::DiameterIncrementEdit, "13.6");
+    auto* notes = control<QLabel>(SpringControlRole::Notes);
+    QVERIFY2(notes->text().count('\n') >= 5, qPrintable(notes->text()));
+    // The notes' label is as tall as its lines, in a place that scrolls to the last one.
+    QTRY_VERIFY(notes->height() >= notes->heightForWidth(notes->width()));
+    auto* area = spring_->findChild<QScrollArea*>("NotesScrollArea");
+    QVERIFY(area != nullptr);
+    QCOMPARE(area->geometry(), form_pixels::rect(form::springControl(SpringControlRole::Notes)));
+    QVERIFY(area->verticalScrollBar()->maximum() >= notes->height() - area->viewport()->height());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(notes->mapTo(area->viewport(), QPoint(0, notes->height())).y() <= area->viewport()->height());
+
+    // Figures with every digit and an exponent: each shows whole, inside the figures' frame.
+    type(SpringControlRole::WireEdit, "0.0123456789");
+    type(SpringControlRole::DiameterEdit, "987.654321");
+    type(SpringControlRole::ActiveCoilsEdit, "3.33333");
+    type(SpringControlRole::LengthEdit, "1.23456789");
+    type(SpringControlRole::DiameterIncrementEdit, "");
+    const QRect frame = control(SpringControlRole::FiguresFrame)->geometry();
+    bool exponent = false;
+    for (std::size_t n = 0; n < form::SpringSummary{}.figures.size(); ++n) {
+        auto* figure = control<QLabel>(form::springFigureValue(n));
+        exponent = exponent || figure->text().contains('e');
+        QVERIFY2(figure->width() >= figure->sizeHint().width(), qPrintable(figure->text()));
+        QVERIFY2(frame.contains(figure->geometry()), qPrintable(figure->text()));
+        // Clear of its caption's text.
+        const QWidget* caption = spring_->control(static_cast<SpringControlRole>(int(form::springFigureValue(n)) - 1));
+        QVERIFY2(caption->x() + caption->sizeHint().width() <= figure->x(), qPrintable(figure->text()));
+    }
+    QVERIFY(exponent);
 }
 
 } // namespace quelix

@@ -25,6 +25,9 @@ TEST_F(QuelixWindowTest, StartsWithTheFormsTextsAndConvertFocused)
     thread.cbSize = sizeof thread;
     ASSERT_TRUE(::GetGUIThreadInfo(process_.dwThreadId, &thread));
     EXPECT_EQ(thread.hwndFocus, control(ControlRole::ConvertButton));
+    // Its focus ring and the menus' access keys show without a key pressed first.
+    const LRESULT hidden = ::SendMessageW(control(ControlRole::ConvertButton), WM_QUERYUISTATE, 0, 0);
+    EXPECT_EQ(hidden & (UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 // What the exe's resources give: the manifest's per-monitor DPI awareness, the icon, and
@@ -90,6 +93,7 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
             }
         }
     }
+    expectCaptionsWholeAndClearOfTheirBoxes(dpi);
     RECT client{};
     ::GetClientRect(window_, &client);
     EXPECT_EQ(client.right, px(form::kFormWidthTwips));
@@ -154,6 +158,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     EXPECT_EQ(convert.left, 144);
     EXPECT_EQ(convert.top, 528);
     EXPECT_EQ(convert.right - convert.left, ::MulDiv(1215, 144, 1440));
+    expectCaptionsWholeAndClearOfTheirBoxes(144);
 
     // The spring window, at the same DPI.
     const HWND spring = chooseSpringDesign();
@@ -326,6 +331,70 @@ TEST_F(QuelixWindowTest, ReadingTheFolderListAgainKeepsTheHighlightedRowAndScrol
     const auto opened = static_cast<std::size_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
     ASSERT_LT(opened, folderRows().size());
     EXPECT_TRUE(folderRows()[opened].openFolder);
+}
+
+TEST_F(QuelixWindowTest, TypingTheFirstLettersOfAFolderMovesToIt)
+{
+    for (const char* name : {"alpha", "beta", "bravo", "Brackets"})
+        fs::create_directory(startFolder_ / name);
+    fs::create_directory(startFolder_ / fromUtf8("図面"));
+    start();
+    const HWND list = control(ControlRole::DirectoryList);
+    const auto highlighted = [&] {
+        const std::vector<FolderRowSeen> rows = folderRows();
+        const auto selected = static_cast<std::size_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+        if (selected >= rows.size())
+            return std::string();
+        const std::string& text = rows[selected].text;
+        return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    };
+    // Keys as the list takes them: WM_CHAR, through the window's message loop.
+    const auto typeKeys = [&](std::wstring_view keys) {
+        for (const wchar_t key : keys)
+            ASSERT_TRUE(::PostMessageW(list, WM_CHAR, key, 1));
+    };
+    const std::string openFolder = highlighted();
+    ASSERT_EQ(openFolder, "Quelix");
+
+    // A blank matches no name: the rows' indent is not part of one.
+    typeKeys(L" ");
+    ::Sleep(300);
+    EXPECT_EQ(highlighted(), openFolder);
+    // After a pause, a new word.
+    ::Sleep(static_cast<DWORD>(form::kTypeAheadPauseMilliseconds) + 100);
+    typeKeys(L"bra");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "Brackets"; })) << highlighted();
+    typeKeys(L"v");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "bravo"; })) << highlighted();
+    ::Sleep(static_cast<DWORD>(form::kTypeAheadPauseMilliseconds) + 100);
+    typeKeys(L"図");
+    EXPECT_TRUE(waitFor([&] { return highlighted() == "図面"; })) << highlighted();
+    // Enter opens the folder found.
+    pressEnterInFolderList();
+    EXPECT_TRUE(folderListShows(utf8(startFolder_ / fromUtf8("図面"))));
+}
+
+TEST_F(QuelixWindowTest, MenusOpenWithTheirAccessKeys)
+{
+    start();
+    // What Alt and a letter send the window: the menu whose name has that access key opens
+    // (表示(V), ばね(S)); a letter no menu has opens none.
+    for (const wchar_t key : {L'v', L's', L'x'}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        ASSERT_TRUE(::PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, key));
+        const auto popups = [this] { return windowsOf(process_.dwProcessId, L"#32768"); };
+        if (key == L'x') {
+            ::Sleep(500);
+            EXPECT_TRUE(popups().empty());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return !popups().empty(); })) << "no menu opened";
+        for (const HWND popup : popups()) {
+            ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        ASSERT_TRUE(waitFor([&] { return popups().empty(); })) << "the menu did not close";
+    }
 }
 
 TEST_F(QuelixWindowTest, ExitAndClosingEndTheProgram)

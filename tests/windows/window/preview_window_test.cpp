@@ -107,6 +107,34 @@ TEST_F(QuelixWindowTest, ThePreviewFollowsTheFieldsTurnsAndShowsRefusalsInPlace)
     EXPECT_EQ(previewText(preview, kVertexCountId), "217");
 }
 
+// At 150 %, both previews open inside the screen with every caption and figure whole.
+TEST_F(SpringWindowTest, BothPreviewsShowTheirFiguresWholeAt150Percent)
+{
+    startAt(144);
+    type(ControlRole::DiameterEdit, "10");
+    type(ControlRole::PitchEdit, "2.453125");
+    type(ControlRole::TurnsEdit, "12.75");
+    ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kPreviewCommandId, 0), 0);
+    const HWND formPreview = waitForPreview();
+    ASSERT_NE(formPreview, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !previewText(formPreview, kHelixLengthId).empty(); }));
+    expectPreviewWholeOnScreen(formPreview);
+
+    openSpring();
+    enter(workedExample());
+    clickSpring(Role::PreviewButton);
+    HWND preview = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (const HWND found : windowsOf(process_.dwProcessId, kPreviewClassName)) {
+            if (found != formPreview)
+                preview = found;
+        }
+        return preview != nullptr;
+    })) << "the spring's preview did not open";
+    ASSERT_TRUE(waitFor([&] { return !previewText(preview, kHelixLengthId).empty(); }));
+    expectPreviewWholeOnScreen(preview);
+}
+
 TEST_F(SpringWindowTest, ItsPreviewShowsTheSpringsWireBesideItAndFollowsIt)
 {
     start();

@@ -144,18 +144,35 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
         EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabIndex >= 0);
         switch (control.kind) {
         case Kind::Label:
-        case Kind::Notes:
             EXPECT_EQ(classOf(handle), L"Static");
+            break;
+        case Kind::Notes:
+            // Read-only lines that scroll once they pass the foot.
+            EXPECT_EQ(classOf(handle), L"Edit");
+            EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY | WS_VSCROLL), ES_MULTILINE | ES_READONLY | WS_VSCROLL);
             break;
         case Kind::Edit:
         case Kind::Figure:
             EXPECT_EQ(classOf(handle), L"Edit");
             EXPECT_EQ((style & ES_READONLY) != 0, control.kind == Kind::Figure);
             break;
-        case Kind::Choice:
+        case Kind::Choice: {
             EXPECT_EQ(classOf(handle), L"ComboBox");
             EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+            // Its list as wide as its longest item (SWOSC-V's name), in the list's font.
+            const HDC dc = ::GetDC(handle);
+            const HGDIOBJ previous
+                = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(handle, WM_GETFONT, 0, 0)));
+            for (const std::string& item : form::springChoices(control.role)) {
+                const std::wstring shown = widen(item);
+                SIZE extent{};
+                ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+                EXPECT_GE(::SendMessageW(handle, CB_GETDROPPEDWIDTH, 0, 0), extent.cx) << item;
+            }
+            ::SelectObject(dc, previous);
+            ::ReleaseDC(handle, dc);
             break;
+        }
         case Kind::Frame:
             EXPECT_EQ(classOf(handle), L"Button");
             EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);

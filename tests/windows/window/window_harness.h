@@ -131,12 +131,30 @@ inline bool isWireColour(std::uint32_t pixel)
     return r == g && g == b && r >= 40 && r <= 100;
 }
 
+inline bool isYellow(std::uint32_t pixel)
+{
+    const int r = static_cast<int>((pixel >> 16) & 0xFF);
+    const int g = static_cast<int>((pixel >> 8) & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return r >= 180 && g >= 140 && b <= 100;
+}
+
+inline bool isBlue(std::uint32_t pixel)
+{
+    const int r = static_cast<int>((pixel >> 16) & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return b >= 140 && r <= 110;
+}
+
 // A message box as the user sees it.
 struct MessageBoxSeen {
     std::string title;
     std::string text;
     std::vector<std::string> buttons;
     bool icon = false;
+    // The icon's colours as painted: a warning's triangle is yellow, information's mark blue.
+    bool yellowIcon = false;
+    bool blueIcon = false;
 };
 
 // quelix.exe started in a folder of its own, and the helpers to drive it.
@@ -215,6 +233,13 @@ protected:
             } else if (classOf(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON
                 && ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
                 seen.icon = true;
+                // Read once the box has painted it.
+                waitFor([&] {
+                    const ScreenPixels painted = screenPixels(child);
+                    seen.yellowIcon = painted.count(isYellow) > 20;
+                    seen.blueIcon = painted.count(isBlue) > 20;
+                    return seen.yellowIcon || seen.blueIcon;
+                });
             }
         }
         // What the OK button tells its box when clicked.
@@ -239,7 +264,11 @@ protected:
             const MessageBoxSeen seen = answerMessageBox();
             EXPECT_EQ(seen.title, "Quelix");
             EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
-            EXPECT_FALSE(seen.icon);
+            // A drawing written shows information; anything else a warning.
+            EXPECT_TRUE(seen.icon) << seen.text;
+            const bool completion = seen.text == messages::kConverted;
+            EXPECT_EQ(seen.blueIcon, completion) << seen.text;
+            EXPECT_EQ(seen.yellowIcon, !completion) << seen.text;
             texts.push_back(seen.text);
         }
         // The window's thread takes a sent message only where it waits for messages: in the
@@ -249,6 +278,99 @@ protected:
         EXPECT_NE(::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored), 0);
         EXPECT_TRUE(windowsOf(process_.dwProcessId, L"#32770", true).empty()) << "a message box too many";
         return texts;
+    }
+
+    // Starts quelix.exe at `dpi`, as on a monitor at that scaling: Wine's DPI is a registry
+    // value read when a program starts, so this run gets it and the others keep theirs.
+    void startAt(DWORD dpi)
+    {
+        HKEY desktop = nullptr;
+        ASSERT_EQ(
+            ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &desktop),
+            ERROR_SUCCESS);
+        DWORD previous = 0;
+        DWORD size = sizeof previous;
+        const bool hadValue
+            = ::RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous), &size)
+            == ERROR_SUCCESS;
+        ::RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        start();
+        if (hadValue) {
+            ::RegSetValueExW(
+                desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous), sizeof previous);
+        } else {
+            ::RegDeleteValueW(desktop, L"LogPixels");
+        }
+        ::RegCloseKey(desktop);
+    }
+
+    // The width of `window`'s text in its own font, in pixels.
+    static int textWidth(HWND window)
+    {
+        const HDC dc = ::GetDC(window);
+        const HGDIOBJ previous
+            = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+        const std::wstring shown = widen(textOf(window));
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(window, dc);
+        return static_cast<int>(extent.cx);
+    }
+
+    // A preview inside its monitor's work area, each figure's caption and value whole, the
+    // caption clear of its value.
+    static void expectPreviewWholeOnScreen(HWND preview)
+    {
+        RECT placed{};
+        ::GetWindowRect(preview, &placed);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(preview, MONITOR_DEFAULTTONEAREST), &monitor));
+        EXPECT_GE(placed.left, monitor.rcWork.left);
+        EXPECT_GE(placed.top, monitor.rcWork.top);
+        EXPECT_LE(placed.right, monitor.rcWork.right);
+        EXPECT_LE(placed.bottom, monitor.rcWork.bottom);
+        const int figureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};
+        for (std::size_t figure = 0; figure < std::size(figureIds); ++figure) {
+            const HWND caption = ::GetDlgItem(preview, 331 + static_cast<int>(figure)); // before each figure
+            const HWND value = ::GetDlgItem(preview, figureIds[figure]);
+            SCOPED_TRACE(textOf(caption) + " " + textOf(value));
+            const RECT captionPlace = placeOf(caption);
+            const RECT valuePlace = placeOf(value);
+            EXPECT_GE(captionPlace.right - captionPlace.left, textWidth(caption));
+            EXPECT_LE(captionPlace.right, valuePlace.left);
+            EXPECT_GE(valuePlace.right - valuePlace.left, textWidth(value));
+        }
+    }
+
+    // Every caption of the form shows its text whole and stands clear of the box it names
+    // (form::captionRoomTwips()), at the window's DPI, `dpi`.
+    void expectCaptionsWholeAndClearOfTheirBoxes(int dpi) const
+    {
+        for (const form::FormControl& formControl : form::kFormControls) {
+            if (formControl.kind != form::ControlKind::Label)
+                continue;
+            SCOPED_TRACE(std::string(formControl.objectName));
+            const HWND caption = control(formControl.role);
+            const RECT rect = placeOf(caption);
+            const HDC dc = ::GetDC(caption);
+            const HGDIOBJ previous
+                = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(caption, WM_GETFONT, 0, 0)));
+            const std::wstring shown = widen(std::string(formControl.text));
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+            ::SelectObject(dc, previous);
+            ::ReleaseDC(caption, dc);
+            EXPECT_GE(rect.right - rect.left, extent.cx);
+            EXPECT_LE(rect.right - rect.left, ::MulDiv(form::captionRoomTwips(formControl.role), dpi, 1440));
+            const auto box = static_cast<std::size_t>(formControl.role) + 1;
+            if (form::kFormControls[box].kind == form::ControlKind::Edit
+                && form::kFormControls[box].left > formControl.left) {
+                EXPECT_LE(rect.right + ::MulDiv(form::kCaptionGapTwips, dpi, 1440) - 1,
+                    placeOf(control(form::kFormControls[box].role)).left);
+            }
+        }
     }
 
     // Selects the directory list's row that names `folder` (as shown, without indent).
