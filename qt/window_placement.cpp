@@ -18,15 +18,6 @@ form::ScreenRect screenRect(const QRect& rect)
     return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
-} // namespace
-
-namespace {
-
-form::ScreenRect screenRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
-}
-
 QRect availableScreen(const QWidget& owner)
 {
     const QScreen* screen = owner.screen();
@@ -50,8 +41,7 @@ void placeBesideOwner(QWidget& window, const QWidget& owner, QSize size, QSize m
     const QSize frameExtra = frame.size() - owner.geometry().size();
     const QSize wanted = size.expandedTo(minimum) + frameExtra;
     const QSize least = minimum + frameExtra;
-    const QScreen* screen = owner.screen();
-    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect available = availableScreen(owner);
     // The program's other windows on screen (the form, beside whose spring window a
     // preview opens), which it covers only where no side has room.
     std::vector<form::ScreenRect> others;
