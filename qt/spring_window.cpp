@@ -3,6 +3,7 @@
 #include "form/captions.h"
 #include "form/form_table.h"
 #include "qt/form_pixels.h"
+#include "qt/load_diagram_view.h"
 #include "qt/message_box.h"
 #include "qt/preview_window.h"
 
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <cstddef>
@@ -55,6 +57,15 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     }
     case SpringControlKind::Button:
         return new QPushButton(text(control.text), parent);
+    case SpringControlKind::FigureList: {
+        auto* figures = new QPlainTextEdit(parent);
+        figures->setReadOnly(true);
+        figures->setFocusPolicy(Qt::ClickFocus); // selectable, not a tab stop
+        figures->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return figures;
+    }
+    case SpringControlKind::Diagram:
+        return new LoadDiagramView(parent);
     }
     return nullptr;
 }
@@ -127,13 +138,18 @@ ConvertRequest SpringWindow::currentRequest() const
 void SpringWindow::fieldsChanged()
 {
     const form::SpringEntry entry = currentEntry();
-    for (const form::SpringControl& springControl : form::kSpringControls)
+    for (const form::SpringControl& springControl : form::kSpringControls) {
         control(springControl.role)->setEnabled(form::springInputUsed(entry, springControl.role));
+        control(springControl.role)->setHidden(!form::springInputShown(entry, springControl.role));
+    }
     const ConvertRequest request = currentRequest();
     const form::SpringSummary summary = form::springSummary(request);
     for (std::size_t n = 0; n < summary.figures.size(); ++n)
         static_cast<QLabel*>(control(form::springFigureValue(n)))->setText(QString::fromStdString(summary.figures[n]));
     static_cast<QLabel*>(control(SpringControlRole::Notes))->setText(QString::fromStdString(summary.notes));
+    static_cast<QPlainTextEdit*>(control(SpringControlRole::CheckFigures))
+        ->setPlainText(QString::fromStdString(summary.checkFigures));
+    static_cast<LoadDiagramView*>(control(SpringControlRole::LoadDiagram))->setDiagram(summary.diagram);
     if (preview_ != nullptr)
         preview_->setFields(request);
 }
