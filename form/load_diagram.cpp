@@ -80,6 +80,16 @@ DiagramFrame diagramFrame(const LoadDiagram& diagram, int width, int height, int
     return frame;
 }
 
+LabelPlace labelPlace(const DiagramFrame& frame, DiagramPoint at, double width, double height, int panelWidth)
+{
+    constexpr double kClear = 5; // pixels between the point and its label
+    const double x = frame.x(at.height);
+    const double y = frame.y(at.load);
+    if (x + kClear + width <= panelWidth - 2)
+        return {x + kClear, y - kClear - height};
+    return {std::max(2.0, x - kClear - width), y + kClear};
+}
+
 LoadDiagram loadDiagram(const SpringDesign& design)
 {
     LoadDiagram diagram;

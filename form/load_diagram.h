@@ -55,6 +55,15 @@ struct DiagramFrame {
 };
 DiagramFrame diagramFrame(const LoadDiagram& diagram, int width, int height, int textHeight);
 
+// Where a mark's label of `width` × `height` pixels goes (its top left), for the mark at
+// `at` in a panel `panelWidth` wide: right of the point and above it, clear of the line,
+// which falls to the right; where that would leave the panel, left of the point and below
+// it, under the line, which rises to the left.
+struct LabelPlace {
+    double left = 0, top = 0;
+};
+LabelPlace labelPlace(const DiagramFrame& frame, DiagramPoint at, double width, double height, int panelWidth);
+
 // The diagram's colours, the same in both windows.
 struct DiagramColour {
     int red, green, blue;

@@ -83,18 +83,19 @@ void LoadDiagramView::paintEvent(QPaintEvent* /*event*/)
     }
     painter.setPen(QPen(colour(form::kDiagramLineColour), 1.5));
     painter.drawPath(line);
+    // The labels, then the dots over everything, so that no label hides a point.
+    for (const form::DiagramMark& mark : diagram.marks) {
+        painter.setPen(colour(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]));
+        const QString label = QString::fromStdString(mark.label);
+        const form::LabelPlace place = form::labelPlace(
+            frame, mark.at, metrics.horizontalAdvance(label), metrics.height(), width());
+        painter.drawText(QPointF(place.left, place.top + metrics.ascent()), label);
+    }
     for (const form::DiagramMark& mark : diagram.marks) {
         const QColor markColour = colour(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]);
-        const QPointF at(frame.x(mark.at.height), frame.y(mark.at.load));
         painter.setPen(markColour);
         painter.setBrush(markColour);
-        painter.drawEllipse(at, 3.0, 3.0);
-        const QString label = QString::fromStdString(mark.label);
-        // Right of the point, above the line; inside the panel where the point is near its edge.
-        double x = at.x() + 5;
-        if (x + metrics.horizontalAdvance(label) > width() - 2)
-            x = width() - 2 - metrics.horizontalAdvance(label);
-        painter.drawText(QPointF(x, at.y() - 4), label);
+        painter.drawEllipse(QPointF(frame.x(mark.at.height), frame.y(mark.at.load)), 3.0, 3.0);
     }
 }
 

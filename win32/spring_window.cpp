@@ -414,6 +414,14 @@ void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
             line(x0 + frame.x(diagram.line[i - 1].height), y0 + frame.y(diagram.line[i - 1].load),
                 x0 + frame.x(diagram.line[i].height), y0 + frame.y(diagram.line[i].load));
         }
+        // The labels, then the dots over everything, so that no label hides a point.
+        for (const form::DiagramMark& mark : diagram.marks) {
+            ::SetTextColor(dc, rgb(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]));
+            const std::wstring label = widen(mark.label);
+            const form::LabelPlace place
+                = form::labelPlace(frame, mark.at, static_cast<double>(extent(label).cx), textHeight, width);
+            write(x0 + place.left, y0 + place.top, label);
+        }
         for (const form::DiagramMark& mark : diagram.marks) {
             const COLORREF colour = rgb(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]);
             const HPEN markPen = ::CreatePen(PS_SOLID, 1, colour);
@@ -423,12 +431,6 @@ void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
             const int x = static_cast<int>(x0 + frame.x(mark.at.height) + 0.5);
             const int y = static_cast<int>(y0 + frame.y(mark.at.load) + 0.5);
             ::Ellipse(dc, x - 3, y - 3, x + 4, y + 4);
-            // Right of the point, above the line; inside the panel where the point is near its edge.
-            const std::wstring label = widen(mark.label);
-            const int labelWidth = static_cast<int>(extent(label).cx);
-            const int left = std::min(x + 5, static_cast<int>(box.right) - 2 - labelWidth);
-            ::SetTextColor(dc, colour);
-            write(left, y - 4 - textHeight, label);
             ::SelectObject(dc, axisPen);
             ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
             ::DeleteObject(markPen);
