@@ -141,8 +141,7 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     // What Convert writes, beside it.
     {Role::OutputCaption, Kind::Label, "OutputCaption", caption::kOutput, 1800, 8280, 600, 255, -1},
     {Role::OutputChoice, Kind::Choice, "Output", "", 2460, 8250, 2280, 315, 23},
-    {Role::CheckFiguresCaption, Kind::Label, "CheckFiguresCaption", caption::kCheckFigures, 8640, 4020, 3120, 255,
-        -1},
+    {Role::CheckFiguresCaption, Kind::Label, "CheckFiguresCaption", caption::kCheckFigures, 8640, 4020, 3120, 255, -1},
     {Role::CheckFigures, Kind::FigureList, "CheckFigures", "", 8640, 4320, 3120, 3720, -1},
     {Role::LoadDiagram, Kind::Diagram, "LoadDiagram", "", 4920, 4920, 3600, 3120, -1},
 }};

@@ -67,8 +67,7 @@ void LoadDiagramView::paintEvent(QPaintEvent* /*event*/)
     painter.drawLine(QPointF(frame.left, frame.bottom), QPointF(frame.right, frame.bottom));
     painter.drawLine(QPointF(frame.left, frame.top), QPointF(frame.left, frame.bottom));
     const QString heightCaption = QString::fromStdString(diagram.heightAxis.caption);
-    painter.drawText(QPointF(frame.right - metrics.horizontalAdvance(heightCaption),
-                         height() - metrics.descent() - 1),
+    painter.drawText(QPointF(frame.right - metrics.horizontalAdvance(heightCaption), height() - metrics.descent() - 1),
         heightCaption);
     painter.drawText(QPointF(4, metrics.ascent() + 2), QString::fromStdString(diagram.loadAxis.caption));
 
@@ -87,8 +86,8 @@ void LoadDiagramView::paintEvent(QPaintEvent* /*event*/)
     for (const form::DiagramMark& mark : diagram.marks) {
         painter.setPen(colour(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]));
         const QString label = QString::fromStdString(mark.label);
-        const form::LabelPlace place = form::labelPlace(
-            frame, mark.at, metrics.horizontalAdvance(label), metrics.height(), width());
+        const form::LabelPlace place
+            = form::labelPlace(frame, mark.at, metrics.horizontalAdvance(label), metrics.height(), width());
         painter.drawText(QPointF(place.left, place.top + metrics.ascent()), label);
     }
     for (const form::DiagramMark& mark : diagram.marks) {

@@ -10,8 +10,8 @@
 #include "qt/spring_window.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "qt/spring_window.h"
 
-#include "form/captions.h"
-#include "form/preview_layout.h"
-#include "form/spring_form.h"
 #include "conversion/drawing_figures.h"
 #include "conversion/parameter_reading.h"
+#include "form/captions.h"
 #include "form/load_diagram.h"
+#include "form/preview_layout.h"
+#include "form/spring_form.h"
 #include "form/spring_outputs.h"
 #include "qt/directory_list.h"
 #include "qt/load_diagram_view.h"
@@ -23,9 +23,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -636,7 +636,8 @@ void SpringWindowTest::designFromLoadsShowsTheLoadsInPlaceOfTheShape()
     // A working height given with the shape: L0 = 52, so H1 = 40 is a deflection of 12 mm
     // under 2.453125 · 12 = 29.4375 N.
     type(SpringControlRole::Height1Edit, "40");
-    QVERIFY2(checkFigures().startsWith(QStringLiteral("指定高さ1 H1 (mm): 40\n荷重1 F1 (N): 29.4375\nたわみ1 (mm): 12\n")),
+    QVERIFY2(
+        checkFigures().startsWith(QStringLiteral("指定高さ1 H1 (mm): 40\n荷重1 F1 (N): 29.4375\nたわみ1 (mm): 12\n")),
         qPrintable(checkFigures()));
     QCOMPARE(checkFigures(), libraryCheckFigures(spring_->currentRequest()));
     QCOMPARE(figures(), kWorkedExampleFigures);
@@ -797,8 +798,8 @@ void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
         const DrawingKind kind = form::kSpringOutputs[n].kind;
         const std::string extension = kind == DrawingKind::Stl ? ".stl" : ".dxf";
         choose(SpringControlRole::OutputChoice, int(n));
-        QCOMPARE(control<QComboBox>(SpringControlRole::OutputChoice)->currentText(),
-            qText(form::kSpringOutputs[n].caption));
+        QCOMPARE(
+            control<QComboBox>(SpringControlRole::OutputChoice)->currentText(), qText(form::kSpringOutputs[n].caption));
         shown_.clear();
         QTest::mouseClick(control(SpringControlRole::ConvertButton), Qt::LeftButton);
         QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
@@ -821,8 +822,8 @@ void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
         QVERIFY(expected.written);
         const std::string bytes = test::readFile(written);
         QVERIFY(bytes.size() > 84);
-        QVERIFY2(bytes == test::readFile(dir_->path() / "expected" / ("spring" + extension)),
-            drawingKindName(kind).data());
+        QVERIFY2(
+            bytes == test::readFile(dir_->path() / "expected" / ("spring" + extension)), drawingKindName(kind).data());
     }
     // The wire model's DXF took the centre line's place; the STL lies beside it.
     QCOMPARE(QDir(QDir::currentPath() + "/coils").entryList(QDir::Files),

@@ -338,9 +338,8 @@ TEST_F(SpringWindowTest, DesignFromLoadsShowsTheLoadsTheChecksAndTheDiagram)
     ASSERT_TRUE(reading.spring);
     const form::LoadDiagram diagram = form::loadDiagram(*reading.spring);
     const HWND panel = springControl(Role::LoadDiagram);
-    const auto colourOf = [](form::DiagramColour c) {
-        return static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue);
-    };
+    const auto colourOf
+        = [](form::DiagramColour c) { return static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue); };
     const auto isLine = [&](std::uint32_t pixel) { return pixel == colourOf(form::kDiagramLineColour); };
     RECT client{};
     ::GetClientRect(panel, &client);

@@ -476,8 +476,8 @@ protected:
         const form::ScreenRect expected = form::placeBeside(ownerBox, width, height, width, height,
             {work.left, work.top, work.right - work.left, work.bottom - work.top}, gap);
         if (expected.left != placed.left || expected.top != placed.top)
-            return ::testing::AssertionFailure() << "at " << placed.left << "," << placed.top << ", not "
-                                                 << expected.left << "," << expected.top;
+            return ::testing::AssertionFailure()
+                << "at " << placed.left << "," << placed.top << ", not " << expected.left << "," << expected.top;
         RECT overlap{};
         const bool room = ownerBox.width + gap + width <= work.right - work.left
             || ownerBox.height + gap + height <= work.bottom - work.top;
