@@ -12,6 +12,7 @@
 #include "win32/window_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -366,8 +367,8 @@ void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
     ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
     ::SetBkMode(dc, TRANSPARENT);
     const auto line = [dc](double x0, double y0, double x1, double y1) {
-        ::MoveToEx(dc, static_cast<int>(x0 + 0.5), static_cast<int>(y0 + 0.5), nullptr);
-        ::LineTo(dc, static_cast<int>(x1 + 0.5), static_cast<int>(y1 + 0.5));
+        ::MoveToEx(dc, static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), nullptr);
+        ::LineTo(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
     };
     const auto extent = [dc](const std::wstring& text) {
         SIZE size{};
@@ -428,8 +429,8 @@ void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
             const HBRUSH markBrush = ::CreateSolidBrush(colour);
             ::SelectObject(dc, markPen);
             ::SelectObject(dc, markBrush);
-            const int x = static_cast<int>(x0 + frame.x(mark.at.height) + 0.5);
-            const int y = static_cast<int>(y0 + frame.y(mark.at.load) + 0.5);
+            const int x = static_cast<int>(std::lround(x0 + frame.x(mark.at.height)));
+            const int y = static_cast<int>(std::lround(y0 + frame.y(mark.at.load)));
             ::Ellipse(dc, x - 3, y - 3, x + 4, y + 4);
             ::SelectObject(dc, axisPen);
             ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
