@@ -1,12 +1,13 @@
 #include "batch/batch_table.h"
 
 #include "batch/batch_messages.h"
-#include "batch/code_page_932.h"
 #include "batch/csv_reader.h"
 #include "batch/table_encoding.h"
+#include "conversion/code_page_932.h"
 #include "conversion/drawing_kind.h"
 #include "conversion/field_text.h"
 #include "conversion/messages.h"
+#include "conversion/spring_sheet.h"
 
 #include <algorithm>
 #include <iterator>
@@ -56,7 +57,8 @@ std::string* fieldOf(ConvertRequest& request, std::string_view column)
         {"pitch-increment", &request.pitchIncrement}, {"name", &request.fileName}, {"ends", &request.spring.endType},
         {"wire", &request.spring.wire}, {"free-length", &request.spring.freeLength},
         {"outer-diameter", &request.spring.outerDiameter}, {"height1", &request.spring.height1},
-        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2}};
+        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2},
+        {"finish", &request.sheet.finish}, {"note", &request.sheet.note}};
     for (const auto& [name, field] : fields) {
         if (name == column)
             return field;
@@ -101,6 +103,11 @@ void setCell(BatchRow& row, std::string_view column, const std::string& cell)
             row.request.drawing = *drawing;
         else if (row.refusal.empty())
             row.refusal = text::kDrawingUnknown;
+    } else if (column == "sheet-size") {
+        if (sheetSizeFromName(cell))
+            row.request.sheet.size = cell;
+        else if (row.refusal.empty())
+            row.refusal = text::kSheetSizeUnknown;
     }
 }
 

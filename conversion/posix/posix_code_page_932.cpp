@@ -1,7 +1,8 @@
-#include "batch/code_page_932.h"
+#include "conversion/code_page_932.h"
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 
 namespace quelix {
@@ -37,6 +38,25 @@ std::optional<std::string> codePage932ToUtf8(std::string_view bytes)
         return std::nullopt;
     utf8.resize(done);
     return utf8;
+}
+
+std::optional<std::string> codePage932Character(char32_t codePoint)
+{
+    // glibc's wchar_t is UTF-32, so one wide character is the whole character.
+    iconv_t converter = ::iconv_open("CP932", "WCHAR_T");
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
+        return std::nullopt;
+    wchar_t wide = static_cast<wchar_t>(codePoint);
+    char* in = reinterpret_cast<char*>(&wide); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast): iconv's bytes
+    std::size_t inLeft = sizeof wide;
+    std::array<char, 8> bytes{};
+    char* out = bytes.data();
+    std::size_t outLeft = bytes.size();
+    const std::size_t result = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+    ::iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0)
+        return std::nullopt;
+    return std::string(bytes.data(), bytes.size() - outLeft);
 }
 
 } // namespace quelix
