@@ -95,6 +95,25 @@ inline constexpr std::string_view kDestination = "出力先";
 inline constexpr std::string_view kMeanDiameterWords = "平均径 D";
 // Before each warning in the notes, as quelix-convert writes it.
 inline constexpr std::string_view kWarningPrefix = messages::kWarningPrefix;
+// The spring window's working points, design from loads and checks.
+inline constexpr std::string_view kDesignMethod = "設計の方法";
+inline constexpr std::string_view kFromShape = "形状から";
+inline constexpr std::string_view kFromLoads = "荷重から";
+inline constexpr std::string_view kHeight1 = "指定高さ1 (mm)";
+inline constexpr std::string_view kLoad1 = "荷重1 (N)";
+inline constexpr std::string_view kHeight2 = "指定高さ2 (mm)";
+inline constexpr std::string_view kLoad2 = "荷重2 (N)";
+inline constexpr std::string_view kSeating = "座面の条件";
+inline constexpr std::string_view kTensileStrength = "引張強さ σB (N/mm²)";
+inline constexpr std::string_view kYoungsModulus = "ヤング率 E (N/mm²)";
+inline constexpr std::string_view kGrade = "等級";
+inline constexpr std::string_view kNoGrade = "なし";
+inline constexpr std::string_view kGradeSuffix = "級";
+inline constexpr std::string_view kOutput = "出力";
+inline constexpr std::string_view kCentreLineOutput = "中心線";
+inline constexpr std::string_view kWireDxfOutput = "線材モデル（DXF）";
+inline constexpr std::string_view kWireStlOutput = "線材モデル（STL）";
+inline constexpr std::string_view kCheckFigures = "作動点と判定";
 // After the figures of a conical spring.
 inline constexpr std::string_view kConicalRateNote
     = "円すいばね: ばね定数は平均径が直線的に変わるものとして求めています。";

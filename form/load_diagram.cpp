@@ -3,16 +3,36 @@
 #include "conversion/spring_checks.h"
 #include "form/preview_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace quelix::form {
 namespace {
 
+// A label's number to three significant figures, never in exponent form: a label marks a
+// point on a plot a few hundred pixels wide, where the figures list has the full value.
+std::string labelNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return figureText(value);
+    const int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))), 0, 6);
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string number(text, static_cast<std::size_t>(std::max(length, 0)));
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.')
+            number.pop_back();
+    }
+    return number;
+}
+
 std::string pointLabel(int point, double load)
 {
-    return "F" + std::to_string(point) + "=" + figureText(load) + " N";
+    return "F" + std::to_string(point) + "=" + labelNumber(load) + " N";
 }
 
 } // namespace
@@ -42,6 +62,34 @@ std::vector<double> roundTicks(double largest)
     return ticks;
 }
 
+DiagramFrame diagramFrame(const LoadDiagram& diagram, int width, int height, int textHeight)
+{
+    const double text = textHeight;
+    DiagramFrame frame;
+    // The loads' values take up to about five digits left of the plot.
+    frame.left = 3.5 * text;
+    frame.top = 1.5 * text;
+    frame.right = width - 1.5 * text;
+    frame.bottom = height - 2.5 * text;
+    // A panel too small for its margins still gets a plot of one pixel, not a negative one.
+    frame.right = std::max(frame.right, frame.left + 1);
+    frame.bottom = std::max(frame.bottom, frame.top + 1);
+    // An axis of zero length (a spring without rate) still divides by something.
+    frame.heightMaximum = diagram.heightAxis.maximum > 0 ? diagram.heightAxis.maximum : 1.0;
+    frame.loadMaximum = diagram.loadAxis.maximum > 0 ? diagram.loadAxis.maximum : 1.0;
+    return frame;
+}
+
+LabelPlace labelPlace(const DiagramFrame& frame, DiagramPoint at, double width, double height, int panelWidth)
+{
+    constexpr double kClear = 5; // pixels between the point and its label
+    const double x = frame.x(at.height);
+    const double y = frame.y(at.load);
+    if (x + kClear + width <= panelWidth - 2)
+        return {x + kClear, y - kClear - height};
+    return {std::max(2.0, x - kClear - width), y + kClear};
+}
+
 LoadDiagram loadDiagram(const SpringDesign& design)
 {
     LoadDiagram diagram;
@@ -57,12 +105,12 @@ LoadDiagram loadDiagram(const SpringDesign& design)
         }
     }
     diagram.marks.push_back({DiagramMark::Kind::Solid, {figures.solidHeight, figures.solidLoad},
-        "密着高さ " + figureText(figures.solidHeight) + " mm"});
+        "密着高さ " + labelNumber(figures.solidHeight) + " mm"});
     if (checks.criticalDeflection && *checks.criticalDeflection <= figures.freeLength - figures.solidHeight) {
         const double deflection = *checks.criticalDeflection;
         diagram.marks.push_back(
             {DiagramMark::Kind::Buckling, {figures.freeLength - deflection, figures.springRate * deflection},
-                "座屈 " + figureText(deflection) + " mm"});
+                "座屈 " + labelNumber(deflection) + " mm"});
     }
 
     diagram.heightAxis.caption = "高さ (mm)";

@@ -42,6 +42,38 @@ struct LoadDiagram {
 
 LoadDiagram loadDiagram(const SpringDesign& design);
 
+// Where a painter puts the diagram in a panel of `width` × `height` pixels whose text is
+// `textHeight` pixels high: the plot's rectangle, with room left of it for the loads'
+// tick values, below it for the heights' and the height caption, above it for the load
+// caption; and the pixel of a point. Both windows paint through it.
+struct DiagramFrame {
+    double left = 0, top = 0, right = 0, bottom = 0; // the plot's rectangle, pixels
+    double heightMaximum = 1, loadMaximum = 1; // the axes' ends
+
+    double x(double height) const { return left + (right - left) * height / heightMaximum; }
+    double y(double load) const { return bottom - (bottom - top) * load / loadMaximum; }
+};
+DiagramFrame diagramFrame(const LoadDiagram& diagram, int width, int height, int textHeight);
+
+// Where a mark's label of `width` × `height` pixels goes (its top left), for the mark at
+// `at` in a panel `panelWidth` wide: right of the point and above it, clear of the line,
+// which falls to the right; where that would leave the panel, left of the point and below
+// it, under the line, which rises to the left.
+struct LabelPlace {
+    double left = 0, top = 0;
+};
+LabelPlace labelPlace(const DiagramFrame& frame, DiagramPoint at, double width, double height, int panelWidth);
+
+// The diagram's colours, the same in both windows.
+struct DiagramColour {
+    int red, green, blue;
+};
+inline constexpr DiagramColour kDiagramAxisColour{90, 90, 90};
+inline constexpr DiagramColour kDiagramGridColour{225, 225, 225};
+inline constexpr DiagramColour kDiagramLineColour{25, 90, 200};
+// By DiagramMark::Kind: working points, the solid height, the critical deflection.
+inline constexpr DiagramColour kDiagramMarkColours[] = {{200, 40, 40}, {70, 70, 70}, {225, 125, 0}};
+
 // The round ticks, 1, 2 or 5 times a power of ten apart, that cover 0 to `largest` in
 // about five steps; the last tick is at or beyond `largest`. {0} for a largest of 0.
 std::vector<double> roundTicks(double largest);

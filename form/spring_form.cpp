@@ -1,13 +1,16 @@
 #include "form/spring_form.h"
 
+#include "conversion/check_figures.h"
 #include "conversion/drawing_figures.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
+#include "conversion/spring_checks.h"
 #include "conversion/spring_design.h"
 #include "conversion/spring_materials.h"
 #include "form/captions.h"
 #include "form/preview_layout.h"
+#include "form/spring_outputs.h"
 
 #include <algorithm>
 #include <iterator>
@@ -50,6 +53,16 @@ constexpr SpringControl figureValue(Role role, std::string_view objectName, int 
 
 constexpr int kEdit = 1560;
 constexpr int kWideChoice = 2835;
+
+// The working points and the checks: a third column, right of the figures.
+constexpr SpringControl checkCaption(Role role, std::string_view objectName, std::string_view text, int row)
+{
+    return {role, Kind::Label, objectName, text, 8640, 180 + row * kInputRow, 1680, 255, -1};
+}
+constexpr SpringControl checkInput(Role role, Kind kind, std::string_view objectName, int row, int tabIndex)
+{
+    return {role, kind, objectName, "", 10380, 120 + row * kInputRow, 1380, 315, tabIndex};
+}
 
 } // namespace
 
@@ -106,13 +119,37 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     figureValue(Role::WireLengthValue, "WireLength", 11),
     figureCaption(Role::MassCaption, "MassCaption", caption::kMassFigure, 12),
     figureValue(Role::MassValue, "Mass", 12),
-    {Role::Notes, Kind::Notes, "Notes", "", 120, 5280, 8400, 780, -1},
-    {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 2160, 6180, 1215, 495, 14},
-    {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 3720, 6180, 1215, 495, 15},
-    {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 5280, 6180, 1215, 495, 16},
-    {Role::CopyButton, Kind::Button, "SpringCopy", caption::kCopyFigures, 6840, 6180, 1215, 495, 17},
-    {Role::DestinationCaption, Kind::Label, "DestinationCaption", caption::kDestination, 120, 6840, 1200, 255, -1},
-    {Role::DestinationValue, Kind::Figure, "Destination", "", 1320, 6840, 7200, 255, -1},
+    {Role::Notes, Kind::Notes, "Notes", "", 120, 5280, 4680, 2760, -1},
+    {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 4920, 8160, 1215, 495, 24},
+    {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 6360, 8160, 1215, 495, 25},
+    {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 7800, 8160, 1215, 495, 26},
+    checkCaption(Role::DesignMethodCaption, "DesignMethodCaption", caption::kDesignMethod, 0),
+    checkInput(Role::DesignMethodChoice, Kind::Choice, "DesignMethod", 0, 14),
+    checkCaption(Role::Height1Caption, "Height1Caption", caption::kHeight1, 1),
+    checkInput(Role::Height1Edit, Kind::Edit, "Height1", 1, 15),
+    checkCaption(Role::Load1Caption, "Load1Caption", caption::kLoad1, 2),
+    checkInput(Role::Load1Edit, Kind::Edit, "Load1", 2, 16),
+    checkCaption(Role::Height2Caption, "Height2Caption", caption::kHeight2, 3),
+    checkInput(Role::Height2Edit, Kind::Edit, "Height2", 3, 17),
+    checkCaption(Role::Load2Caption, "Load2Caption", caption::kLoad2, 4),
+    checkInput(Role::Load2Edit, Kind::Edit, "Load2", 4, 18),
+    checkCaption(Role::SeatingCaption, "SeatingCaption", caption::kSeating, 5),
+    checkInput(Role::SeatingChoice, Kind::Choice, "Seating", 5, 19),
+    checkCaption(Role::TensileStrengthCaption, "TensileStrengthCaption", caption::kTensileStrength, 6),
+    checkInput(Role::TensileStrengthEdit, Kind::Edit, "TensileStrength", 6, 20),
+    checkCaption(Role::YoungsModulusCaption, "YoungsModulusCaption", caption::kYoungsModulus, 7),
+    checkInput(Role::YoungsModulusEdit, Kind::Edit, "YoungsModulus", 7, 21),
+    checkCaption(Role::GradeCaption, "GradeCaption", caption::kGrade, 8),
+    checkInput(Role::GradeChoice, Kind::Choice, "Grade", 8, 22),
+    // What Convert writes, beside it.
+    {Role::OutputCaption, Kind::Label, "OutputCaption", caption::kOutput, 1800, 8280, 600, 255, -1},
+    {Role::OutputChoice, Kind::Choice, "Output", "", 2460, 8250, 2280, 315, 23},
+    {Role::CheckFiguresCaption, Kind::Label, "CheckFiguresCaption", caption::kCheckFigures, 8640, 4020, 3120, 255, -1},
+    {Role::CheckFigures, Kind::FigureList, "CheckFigures", "", 8640, 4320, 3120, 3720, -1},
+    {Role::LoadDiagram, Kind::Diagram, "LoadDiagram", "", 4920, 4920, 3600, 3120, -1},
+    {Role::CopyButton, Kind::Button, "SpringCopy", caption::kCopyFigures, 9240, 8160, 1215, 495, 27},
+    {Role::DestinationCaption, Kind::Label, "DestinationCaption", caption::kDestination, 120, 8760, 1200, 255, -1},
+    {Role::DestinationValue, Kind::Figure, "Destination", "", 1320, 8760, 10440, 255, -1},
 }};
 
 const SpringControl& springControl(SpringControlRole role)
@@ -136,6 +173,20 @@ namespace {
 
 constexpr std::array kEndTypes = {EndType::Closed, EndType::ClosedGround, EndType::Open, EndType::OpenGround};
 
+// The seatings as the choice lists them, the default (both ends on flat seats) first.
+constexpr std::pair<Seating, std::string_view> kSeatings[] = {
+    {Seating::FixedFixed, "両端固定"},
+    {Seating::FixedPinned, "固定–支持"},
+    {Seating::PinnedPinned, "両端支持"},
+    {Seating::FixedFree, "固定–自由"},
+};
+constexpr std::string_view kGrades = "123";
+
+bool designedFromLoads(const SpringEntry& entry)
+{
+    return entry.choice(Role::DesignMethodChoice) == 1;
+}
+
 } // namespace
 
 std::vector<std::string> springChoices(SpringControlRole choice)
@@ -158,6 +209,22 @@ std::vector<std::string> springChoices(SpringControlRole choice)
     case Role::MaterialChoice:
         for (const SpringMaterial& material : springMaterials())
             items.push_back(std::string(material.name) + "（" + std::string(material.caption) + "）");
+        break;
+    case Role::DesignMethodChoice:
+        items = {std::string(caption::kFromShape), std::string(caption::kFromLoads)};
+        break;
+    case Role::SeatingChoice:
+        for (const auto& [seating, caption] : kSeatings)
+            items.emplace_back(caption);
+        break;
+    case Role::GradeChoice:
+        items.emplace_back(caption::kNoGrade);
+        for (const char grade : kGrades)
+            items.push_back(std::string(1, grade) + std::string(caption::kGradeSuffix));
+        break;
+    case Role::OutputChoice:
+        for (const SpringOutput& output : kSpringOutputs)
+            items.emplace_back(output.caption);
         break;
     default:
         break;
@@ -213,6 +280,24 @@ bool springInputUsed(const SpringEntry& entry, SpringControlRole role)
     }
 }
 
+bool springInputShown(const SpringEntry& entry, SpringControlRole role)
+{
+    switch (role) {
+    case Role::ActiveCoilsCaption:
+    case Role::ActiveCoilsEdit:
+    case Role::LengthKindChoice:
+    case Role::LengthEdit:
+        return !designedFromLoads(entry);
+    case Role::Load1Caption:
+    case Role::Load1Edit:
+    case Role::Load2Caption:
+    case Role::Load2Edit:
+        return designedFromLoads(entry);
+    default:
+        return true;
+    }
+}
+
 ConvertRequest springRequest(const SpringEntry& entry, std::string directory, std::string fileName)
 {
     // An index outside a list (none selected) reads as its first item.
@@ -223,7 +308,8 @@ ConvertRequest springRequest(const SpringEntry& entry, std::string directory, st
     ConvertRequest request;
     request.directory = std::move(directory);
     request.fileName = std::move(fileName);
-    request.turns = entry.text(Role::ActiveCoilsEdit);
+    if (springInputShown(entry, Role::ActiveCoilsEdit))
+        request.turns = entry.text(Role::ActiveCoilsEdit);
     request.diameterIncrement = entry.text(Role::DiameterIncrementEdit);
     request.direction = pick(Role::DirectionChoice, 2) == 0 ? WindingDirection::Right : WindingDirection::Left;
     SpringFields& spring = request.spring;
@@ -233,10 +319,13 @@ ConvertRequest springRequest(const SpringEntry& entry, std::string directory, st
         request.diameter = entry.text(Role::DiameterEdit);
     else
         spring.outerDiameter = entry.text(Role::DiameterEdit);
-    if (pick(Role::LengthKindChoice, 2) == 0)
-        request.pitch = entry.text(Role::LengthEdit);
-    else
-        spring.freeLength = entry.text(Role::LengthEdit);
+    // Designed from its loads, the coils and the pitch are solved, not read.
+    if (springInputShown(entry, Role::LengthEdit)) {
+        if (pick(Role::LengthKindChoice, 2) == 0)
+            request.pitch = entry.text(Role::LengthEdit);
+        else
+            spring.freeLength = entry.text(Role::LengthEdit);
+    }
     // Fields that say nothing for these ends keep their defaults, whatever they hold.
     if (springInputUsed(entry, Role::DeadCoilsEdit))
         spring.deadCoils = entry.text(Role::DeadCoilsEdit);
@@ -246,6 +335,20 @@ ConvertRequest springRequest(const SpringEntry& entry, std::string directory, st
     spring.material = materials[pick(Role::MaterialChoice, materials.size())].name;
     spring.shearModulus = entry.text(Role::ShearModulusEdit);
     spring.clearance = entry.text(Role::ClearanceEdit);
+    spring.height1 = entry.text(Role::Height1Edit);
+    spring.height2 = entry.text(Role::Height2Edit);
+    if (springInputShown(entry, Role::Load1Edit)) {
+        spring.load1 = entry.text(Role::Load1Edit);
+        spring.load2 = entry.text(Role::Load2Edit);
+    }
+    spring.tensileStrength = entry.text(Role::TensileStrengthEdit);
+    spring.youngsModulus = entry.text(Role::YoungsModulusEdit);
+    // The default seating and no grade are what a run without them does: nothing is asked.
+    if (const std::size_t seating = pick(Role::SeatingChoice, std::size(kSeatings)); seating != 0)
+        spring.seating = seatingName(kSeatings[seating].first);
+    if (const std::size_t grade = pick(Role::GradeChoice, kGrades.size() + 1); grade != 0)
+        spring.grade = std::string(1, kGrades[grade - 1]);
+    request.drawing = kSpringOutputs[pick(Role::OutputChoice, kSpringOutputs.size())].kind;
     return request;
 }
 
@@ -282,6 +385,14 @@ SpringSummary springSummary(const ConvertRequest& request)
             summary.notes += '\n';
         summary.notes += caption::kConicalRateNote;
     }
+    std::vector<DrawingFigure> checks;
+    appendCheckFigures(*reading.spring, checks);
+    for (const DrawingFigure& figure : checks) {
+        if (!summary.checkFigures.empty())
+            summary.checkFigures += '\n';
+        summary.checkFigures.append(checkFigureCaption(figure.key)).append(": ").append(figureText(figure.value));
+    }
+    summary.diagram = loadDiagram(*reading.spring);
     return summary;
 }
 
@@ -341,6 +452,38 @@ SpringEntry switchedKind(const SpringEntry& entry, SpringControlRole choice, int
 std::string figuresToCopy(const ConvertRequest& request)
 {
     return figureLines(requestFigures(request));
+}
+
+std::string_view checkFigureCaption(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kCaptions[] = {
+        {"height_1", "指定高さ1 H1 (mm)"},
+        {"load_1", "荷重1 F1 (N)"},
+        {"deflection_1", "たわみ1 (mm)"},
+        {"stress_1", "応力1 τ1 (N/mm²)"},
+        {"height_2", "指定高さ2 H2 (mm)"},
+        {"load_2", "荷重2 F2 (N)"},
+        {"deflection_2", "たわみ2 (mm)"},
+        {"stress_2", "応力2 τ2 (N/mm²)"},
+        {"tensile_strength", "引張強さ σB (N/mm²)"},
+        {"stress_ratio_1", "応力1/σB (%)"},
+        {"stress_ratio_2", "応力2/σB (%)"},
+        {"solid_stress_ratio", "密着時の応力/σB (%)"},
+        {"youngs_modulus", "縦弾性係数 E (N/mm²)"},
+        {"critical_deflection", "座屈たわみ (mm)"},
+        {"natural_frequency", "固有振動数 (Hz)"},
+        {"solid_outer_diameter", "密着時の外径 (mm)"},
+        {"tolerance_free_length", "自由長の許容差 ± (mm)"},
+        {"tolerance_load_1", "荷重1の許容差 ± (N)"},
+        {"tolerance_load_2", "荷重2の許容差 ± (N)"},
+        {"tolerance_spring_rate", "ばね定数の許容差 ± (N/mm)"},
+        {"tolerance_outer_diameter", "外径の許容差 ± (mm)"},
+    };
+    for (const auto& [name, text] : kCaptions) {
+        if (name == key)
+            return text;
+    }
+    return key;
 }
 
 } // namespace quelix::form

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "conversion/convert_request.h"
+#include "form/load_diagram.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,30 @@ enum class SpringControlRole {
     ConvertButton, // the default button
     PreviewButton, // opens the spring's own preview
     CloseButton,
+    // The working points, the design from loads and the checks, in a column of their own.
+    DesignMethodCaption,
+    DesignMethodChoice, // 形状から (the shape's fields) or 荷重から (the loads at the heights)
+    Height1Caption,
+    Height1Edit, // H1, mm; read in both methods
+    Load1Caption,
+    Load1Edit, // F1, N; shown and read only when designing from loads
+    Height2Caption,
+    Height2Edit,
+    Load2Caption,
+    Load2Edit,
+    SeatingCaption,
+    SeatingChoice, // the seatings of the buckling formula; the first is the default
+    TensileStrengthCaption,
+    TensileStrengthEdit, // σB; empty: the wire standard's
+    YoungsModulusCaption,
+    YoungsModulusEdit, // E; empty: the material's
+    GradeCaption,
+    GradeChoice, // none, or the accuracy grades 1 to 3
+    OutputCaption,
+    OutputChoice, // what Convert writes: kSpringOutputs
+    CheckFiguresCaption,
+    CheckFigures, // the working points' and the checks' figures, one to a line
+    LoadDiagram, // the load–height diagram, painted from form/load_diagram.h
     CopyButton, // copies the figures as text, key=value lines as quelix-convert --figures prints them
     DestinationCaption,
     DestinationValue, // where Convert writes: the form's folder and file name as composed
@@ -86,6 +112,8 @@ enum class SpringControlKind {
     Figure, // a value the window fills in; the user can select it but not change it
     Notes, // several lines of text the window fills in
     Button,
+    FigureList, // lines of figures the window fills in; selectable, not changeable, scrolled
+    Diagram, // a panel the window paints
 };
 
 struct SpringControl {
@@ -100,8 +128,8 @@ struct SpringControl {
     int tabIndex;
 };
 
-inline constexpr int kSpringFormWidthTwips = 8640;
-inline constexpr int kSpringFormHeightTwips = 7200;
+inline constexpr int kSpringFormWidthTwips = 11880;
+inline constexpr int kSpringFormHeightTwips = 9180;
 
 extern const std::array<SpringControl, kSpringControlCount> kSpringControls;
 
@@ -132,6 +160,12 @@ struct SpringEntry {
 // windows grey them out and springRequest() does not read them.
 bool springInputUsed(const SpringEntry& entry, SpringControlRole role);
 
+// Whether the control of `role` is shown for the entry as it stands: designed from its
+// shape (形状から), the active coils and the pitch or free length are shown and the loads
+// are not; designed from its loads (荷重から), the other way round. The heights are shown
+// in both. springRequest() reads only the fields shown.
+bool springInputShown(const SpringEntry& entry, SpringControlRole role);
+
 // The run the entry asks for: a spring with the entry's fields, into `directory` under
 // `fileName` (the form's).
 ConvertRequest springRequest(const SpringEntry& entry, std::string directory, std::string fileName);
@@ -146,6 +180,12 @@ struct SpringSummary {
     bool accepted = false;
     std::array<std::string, 13> figures;
     std::string notes;
+    // The working points' and the checks' figures (appendCheckFigures(), as quelix-convert
+    // --figures prints them), each "caption: value" on a line of its own; empty where the
+    // entry asks for none of them.
+    std::string checkFigures;
+    // The load–height diagram of an accepted spring.
+    std::optional<LoadDiagram> diagram;
 };
 SpringSummary springSummary(const ConvertRequest& request);
 
@@ -167,6 +207,10 @@ SpringEntry switchedKind(const SpringEntry& entry, SpringControlRole choice, int
 // All the figures of the run `request` asks for, as text to copy: key=value lines, as
 // quelix-convert --figures prints them; empty where the run would refuse the fields.
 std::string figuresToCopy(const ConvertRequest& request);
+
+// The caption, with its unit, of a figure appendCheckFigures() gives, by its key; the key
+// itself for one this table does not know.
+std::string_view checkFigureCaption(std::string_view key);
 
 // The role of the value label of the n-th figure (0 for the total coils).
 constexpr SpringControlRole springFigureValue(std::size_t n)

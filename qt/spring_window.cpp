@@ -4,6 +4,7 @@
 #include "form/form_table.h"
 #include "qt/figure_label.h"
 #include "qt/form_pixels.h"
+#include "qt/load_diagram_view.h"
 #include "qt/message_box.h"
 #include "qt/preview_window.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -59,6 +61,15 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     }
     case SpringControlKind::Button:
         return new QPushButton(text(control.text), parent);
+    case SpringControlKind::FigureList: {
+        auto* figures = new QPlainTextEdit(parent);
+        figures->setReadOnly(true);
+        figures->setFocusPolicy(Qt::ClickFocus); // selectable, not a tab stop
+        figures->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return figures;
+    }
+    case SpringControlKind::Diagram:
+        return new LoadDiagramView(parent);
     }
     return nullptr;
 }
@@ -186,8 +197,10 @@ void SpringWindow::fieldsChanged()
 {
     const form::SpringEntry entry = currentEntry();
     shownEntry_ = entry;
-    for (const form::SpringControl& springControl : form::kSpringControls)
+    for (const form::SpringControl& springControl : form::kSpringControls) {
         control(springControl.role)->setEnabled(form::springInputUsed(entry, springControl.role));
+        control(springControl.role)->setHidden(!form::springInputShown(entry, springControl.role));
+    }
     const ConvertRequest request = currentRequest();
     const form::SpringSummary summary = form::springSummary(request);
     // Nothing to copy while the fields are refused.
@@ -198,6 +211,9 @@ void SpringWindow::fieldsChanged()
         showWhole(form::springFigureValue(n));
     }
     static_cast<QLabel*>(control(SpringControlRole::Notes))->setText(QString::fromStdString(summary.notes));
+    static_cast<QPlainTextEdit*>(control(SpringControlRole::CheckFigures))
+        ->setPlainText(QString::fromStdString(summary.checkFigures));
+    static_cast<LoadDiagramView*>(control(SpringControlRole::LoadDiagram))->setDiagram(summary.diagram);
     if (preview_ != nullptr)
         preview_->setFields(request);
 }

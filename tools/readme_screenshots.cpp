@@ -1,4 +1,5 @@
-// Takes the README's pictures of the window, of its preview and of the spring window, under the offscreen
+// Takes the README's pictures of the window, of its preview and of the spring window (its shape, and
+// designed from its loads with the load–height diagram), under the offscreen
 // platform, in the current folder. Not a test and not installed: run it by hand in a
 // folder with neutral names, so that the directory list shows nothing of the machine:
 //
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QLineEdit>
@@ -91,5 +93,17 @@ int main(int argc, char* argv[])
     type(*spring, Role::LengthEdit, QStringLiteral("6"));
     QApplication::processEvents();
     const bool springSaved = save(spring, docs.filePath(QStringLiteral("quelix-spring.png")));
-    return saved && springSaved ? 0 : 1;
+
+    // The same spring designed from its loads, one end free: the load–height diagram with
+    // its working points, the solid height and the critical deflection.
+    static_cast<QComboBox*>(spring->control(Role::DesignMethodChoice))->setCurrentIndex(1);
+    type(*spring, Role::Height1Edit, QStringLiteral("50"));
+    type(*spring, Role::Load1Edit, QStringLiteral("20"));
+    type(*spring, Role::Height2Edit, QStringLiteral("38"));
+    type(*spring, Role::Load2Edit, QStringLiteral("50"));
+    static_cast<QComboBox*>(spring->control(Role::SeatingChoice))->setCurrentIndex(3);
+    static_cast<QComboBox*>(spring->control(Role::GradeChoice))->setCurrentIndex(2);
+    QApplication::processEvents();
+    const bool loadsSaved = save(spring, docs.filePath(QStringLiteral("quelix-spring-loads.png")));
+    return saved && springSaved && loadsSaved ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "conversion/windows/utf16.h"
 #include "form/captions.h"
 #include "form/form_table.h"
+#include "form/preview_layout.h"
 #include "win32/control_ids.h"
 #include "win32/preview_window.h"
 #include "win32/window_metrics.h"
@@ -11,6 +12,7 @@
 #include "win32/window_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -124,6 +126,13 @@ LRESULT SpringWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID != static_cast<UINT>(springControlId(SpringControlRole::LoadDiagram)))
+            return FALSE;
+        paintDiagram(*item);
+        return TRUE;
+    }
     case WM_CLOSE:
         // The form keeps the window, with what was typed in it.
         hide();
@@ -223,6 +232,15 @@ void SpringWindow::createControls()
             className = L"BUTTON";
             style
                 |= WS_TABSTOP | (control->role == SpringControlRole::ConvertButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            break;
+        case SpringControlKind::FigureList:
+            // Lines to be selected and copied, scrolled where they are many; not a tab stop.
+            className = L"EDIT";
+            style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case SpringControlKind::Diagram:
+            style |= SS_OWNERDRAW;
             break;
         }
         const HWND handle = ::CreateWindowExW(exStyle, className, wide(control->text).c_str(), style, 0, 0, 0, 0,
@@ -369,6 +387,10 @@ void SpringWindow::inputsChanged()
         const BOOL used = form::springInputUsed(current, control.role) ? TRUE : FALSE;
         if ((::IsWindowEnabled(handle) != FALSE) != (used != FALSE))
             ::EnableWindow(handle, used);
+        // By its own style: IsWindowVisible() is false for every control while the window is hidden.
+        const bool shown = form::springInputShown(current, control.role);
+        if (((::GetWindowLongPtrW(handle, GWL_STYLE) & WS_VISIBLE) != 0) != shown)
+            ::ShowWindow(handle, shown ? SW_SHOWNA : SW_HIDE);
     }
     const ConvertRequest request = currentRequest();
     const form::SpringSummary summary = form::springSummary(request);
@@ -380,8 +402,110 @@ void SpringWindow::inputsChanged()
     for (std::size_t n = 0; n < summary.figures.size(); ++n)
         ::SetDlgItemTextW(window_, springControlId(form::springFigureValue(n)), widen(summary.figures[n]).c_str());
     ::SetDlgItemTextW(window_, springControlId(SpringControlRole::Notes), windowsLines(summary.notes).c_str());
+    ::SetDlgItemTextW(
+        window_, springControlId(SpringControlRole::CheckFigures), windowsLines(summary.checkFigures).c_str());
+    diagram_ = summary.diagram;
+    ::InvalidateRect(::GetDlgItem(window_, springControlId(SpringControlRole::LoadDiagram)), nullptr, TRUE);
     if (preview_)
         preview_->setFields(request);
+}
+
+void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
+{
+    const HDC dc = item.hDC;
+    const RECT box = item.rcItem;
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    const auto rgb = [](form::DiagramColour c) {
+        return RGB(static_cast<BYTE>(c.red), static_cast<BYTE>(c.green), static_cast<BYTE>(c.blue));
+    };
+    const HPEN axisPen = ::CreatePen(PS_SOLID, 1, rgb(form::kDiagramAxisColour));
+    const HPEN gridPen = ::CreatePen(PS_SOLID, 1, rgb(form::kDiagramGridColour));
+    const HPEN linePen = ::CreatePen(PS_SOLID, 2, rgb(form::kDiagramLineColour));
+    const HGDIOBJ previousPen = ::SelectObject(dc, axisPen);
+    const HGDIOBJ previousFont = ::SelectObject(dc, font_);
+    const HGDIOBJ previousBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
+    ::SetBkMode(dc, TRANSPARENT);
+    const auto line = [dc](double x0, double y0, double x1, double y1) {
+        ::MoveToEx(dc, static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), nullptr);
+        ::LineTo(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
+    };
+    const auto extent = [dc](const std::wstring& text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size;
+    };
+    // Text with its top left at (x, y).
+    const auto write = [dc](double x, double y, const std::wstring& text) {
+        ::TextOutW(dc, static_cast<int>(x), static_cast<int>(y), text.c_str(), static_cast<int>(text.size()));
+    };
+
+    if (diagram_) {
+        const form::LoadDiagram& diagram = *diagram_;
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        const int textHeight = static_cast<int>(metrics.tmHeight);
+        const form::DiagramFrame frame = form::diagramFrame(diagram, width, height, textHeight);
+        const double x0 = box.left;
+        const double y0 = box.top;
+        ::SetTextColor(dc, rgb(form::kDiagramAxisColour));
+        for (const double tick : diagram.heightAxis.ticks) {
+            const double x = x0 + frame.x(tick);
+            ::SelectObject(dc, gridPen);
+            line(x, y0 + frame.top, x, y0 + frame.bottom);
+            const std::wstring text = widen(form::figureText(tick));
+            write(x - extent(text).cx / 2.0, y0 + frame.bottom + 2, text);
+        }
+        for (const double tick : diagram.loadAxis.ticks) {
+            const double y = y0 + frame.y(tick);
+            ::SelectObject(dc, gridPen);
+            line(x0 + frame.left, y, x0 + frame.right, y);
+            const std::wstring text = widen(form::figureText(tick));
+            write(x0 + frame.left - extent(text).cx - 4, y - textHeight / 2.0, text);
+        }
+        ::SelectObject(dc, axisPen);
+        line(x0 + frame.left, y0 + frame.bottom, x0 + frame.right, y0 + frame.bottom);
+        line(x0 + frame.left, y0 + frame.top, x0 + frame.left, y0 + frame.bottom);
+        const std::wstring heightCaption = widen(diagram.heightAxis.caption);
+        write(x0 + frame.right - extent(heightCaption).cx, box.bottom - textHeight - 1, heightCaption);
+        write(x0 + 4, y0 + 2, widen(diagram.loadAxis.caption));
+
+        ::SelectObject(dc, linePen);
+        for (std::size_t i = 1; i < diagram.line.size(); ++i) {
+            line(x0 + frame.x(diagram.line[i - 1].height), y0 + frame.y(diagram.line[i - 1].load),
+                x0 + frame.x(diagram.line[i].height), y0 + frame.y(diagram.line[i].load));
+        }
+        // The labels, then the dots over everything, so that no label hides a point.
+        for (const form::DiagramMark& mark : diagram.marks) {
+            ::SetTextColor(dc, rgb(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]));
+            const std::wstring label = widen(mark.label);
+            const form::LabelPlace place
+                = form::labelPlace(frame, mark.at, static_cast<double>(extent(label).cx), textHeight, width);
+            write(x0 + place.left, y0 + place.top, label);
+        }
+        for (const form::DiagramMark& mark : diagram.marks) {
+            const COLORREF colour = rgb(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]);
+            const HPEN markPen = ::CreatePen(PS_SOLID, 1, colour);
+            const HBRUSH markBrush = ::CreateSolidBrush(colour);
+            ::SelectObject(dc, markPen);
+            ::SelectObject(dc, markBrush);
+            const int x = static_cast<int>(std::lround(x0 + frame.x(mark.at.height)));
+            const int y = static_cast<int>(std::lround(y0 + frame.y(mark.at.load)));
+            ::Ellipse(dc, x - 3, y - 3, x + 4, y + 4);
+            ::SelectObject(dc, axisPen);
+            ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+            ::DeleteObject(markPen);
+            ::DeleteObject(markBrush);
+        }
+    }
+    ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousFont);
+    ::SelectObject(dc, previousPen);
+    ::DeleteObject(axisPen);
+    ::DeleteObject(gridPen);
+    ::DeleteObject(linePen);
 }
 
 void SpringWindow::convertClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/convert_request.h"
+#include "form/load_diagram.h"
 #include "form/spring_form.h"
 #include "win32/window_procedure.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quelix::win32_ui {
 
@@ -57,6 +59,8 @@ private:
     void convertClicked();
     void previewClicked();
     void hide();
+    // Paints the load–height diagram into its owner-drawn panel.
+    void paintDiagram(const DRAWITEMSTRUCT& item) const;
 
     HWND owner_;
     FormRequest formRequest_;
@@ -67,6 +71,7 @@ private:
     // The entry as last shown, before a kind choice changes: what its number meant.
     form::SpringEntry shownEntry_;
     std::unique_ptr<PreviewWindow> preview_;
+    std::optional<form::LoadDiagram> diagram_; // of the spring as it stands; none while refused
 };
 
 } // namespace quelix::win32_ui

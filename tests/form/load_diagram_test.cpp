@@ -78,7 +78,8 @@ TEST(LoadDiagram, MarksTheCriticalDeflectionWhereTheSpringCanBuckle)
     EXPECT_EQ(buckling.kind, DiagramMark::Kind::Buckling);
     EXPECT_NEAR(buckling.at.height, 58 - 5.106676280058529, 1e-12);
     EXPECT_NEAR(buckling.at.load, 2.5 * 5.106676280058529, 1e-12);
-    EXPECT_EQ(buckling.label, "座屈 5.10667628 mm");
+    // The labels to three significant figures: the figures list has the full value.
+    EXPECT_EQ(buckling.label, "座屈 5.11 mm");
 }
 
 TEST(LoadDiagram, TicksAreOneTwoOrFiveTimesAPowerOfTen)

@@ -164,8 +164,24 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     const HWND spring = chooseSpringDesign();
     ASSERT_NE(spring, nullptr);
     ::GetClientRect(spring, &client);
-    EXPECT_EQ(client.right, ::MulDiv(form::kSpringFormWidthTwips, 144, 1440));
-    EXPECT_EQ(client.bottom, ::MulDiv(form::kSpringFormHeightTwips, 144, 1440));
+    // Its client is the table's size wherever the desktop holds it. Windows keeps a window no
+    // larger than the desktop (with its frame), and this one, 1024 × 768, is smaller than the
+    // spring window at 144 DPI (1188 × 882 pixels): there the window is cut at the desktop.
+    RECT frame{};
+    RECT screen{};
+    ::GetWindowRect(spring, &frame);
+    ::GetWindowRect(::GetDesktopWindow(), &screen);
+    const auto expectSide = [](LONG shown, int twips, LONG frameSide, LONG desktopSide) {
+        const LONG table = ::MulDiv(twips, 144, 1440);
+        if (table + (frameSide - shown) <= desktopSide) {
+            EXPECT_EQ(shown, table);
+        } else {
+            EXPECT_LT(shown, table);
+            EXPECT_GE(frameSide, desktopSide);
+        }
+    };
+    expectSide(client.right, form::kSpringFormWidthTwips, frame.right - frame.left, screen.right - screen.left);
+    expectSide(client.bottom, form::kSpringFormHeightTwips, frame.bottom - frame.top, screen.bottom - screen.top);
     const RECT close = placeOf(::GetDlgItem(spring, springControlId(form::SpringControlRole::CloseButton)));
     EXPECT_EQ(close.left, ::MulDiv(form::springControl(form::SpringControlRole::CloseButton).left, 144, 1440));
     EXPECT_EQ(close.top, ::MulDiv(form::springControl(form::SpringControlRole::CloseButton).top, 144, 1440));

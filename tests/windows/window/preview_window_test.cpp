@@ -162,12 +162,7 @@ TEST_F(SpringWindowTest, ItsPreviewShowsTheSpringsWireBesideItAndFollowsIt)
         return preview != nullptr;
     })) << "the spring's preview did not open";
     EXPECT_EQ(::GetWindow(preview, GW_OWNER), spring_);
-    RECT springRect{};
-    RECT beside{};
-    RECT overlap{};
-    ::GetWindowRect(spring_, &springRect);
-    ::GetWindowRect(preview, &beside);
-    EXPECT_FALSE(::IntersectRect(&overlap, &springRect, &beside));
+    EXPECT_TRUE(placedBeside(preview, spring_));
 
     // The front view shows the wire around the centre line.
     ASSERT_TRUE(waitFor([&] { return !previewText(preview, kVertexCountId).empty(); }));

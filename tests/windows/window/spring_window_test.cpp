@@ -1,6 +1,11 @@
 // The spring window under Wine: opening and hiding, its controls against the table, its
-// figures and notes, its Convert.
+// figures and notes, design from loads, the checks and the load–height diagram, its Convert
+// in each output kind.
 #include "tests/windows/window/window_harness.h"
+
+#include "conversion/parameter_reading.h"
+#include "form/load_diagram.h"
+#include "form/spring_outputs.h"
 
 namespace quelix::window_test {
 
@@ -11,12 +16,9 @@ TEST_F(SpringWindowTest, OpensFromTheMenuBesideTheFormAndHidesWhenClosed)
     EXPECT_EQ(textOf(spring_), form::caption::kSpringTitle);
     // A window of its own: Windows keeps an owned window above its owner.
     EXPECT_EQ(::GetWindow(spring_, GW_OWNER), nullptr);
-    RECT form{};
-    RECT beside{};
-    RECT overlap{};
-    ::GetWindowRect(window_, &form);
-    ::GetWindowRect(spring_, &beside);
-    EXPECT_FALSE(::IntersectRect(&overlap, &form, &beside));
+    // Beside the form, clear of it where the screen has room for both (on the tests' 1024 ×
+    // 768 desktop it has not: the window is wider than 1024 less the form).
+    EXPECT_TRUE(placedBeside(spring_, window_));
     typeSpring(Role::WireEdit, "3");
 
     // 閉じる, the title bar's close and Escape each hide it; the menu brings back the same
@@ -135,6 +137,7 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
     const int dpi = dpiOf(spring_);
     ASSERT_NE(dpi, 0);
     const auto px = [dpi](int twips) { return ::MulDiv(twips, dpi, 1440); };
+    const form::SpringEntry initial = form::SpringEntry::initial();
 
     for (const form::SpringControl& control : form::kSpringControls) {
         SCOPED_TRACE(std::string(control.objectName));
@@ -142,6 +145,8 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
         ASSERT_NE(handle, nullptr);
         const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
         EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabIndex >= 0);
+        // The loads wait for 荷重から.
+        EXPECT_EQ(::IsWindowVisible(handle) != FALSE, form::springInputShown(initial, control.role));
         switch (control.kind) {
         case Kind::Label:
             EXPECT_EQ(classOf(handle), L"Static");
@@ -181,6 +186,15 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
             EXPECT_EQ(classOf(handle), L"Button");
             EXPECT_EQ(style & BS_TYPEMASK, control.role == Role::ConvertButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
             break;
+        case Kind::FigureList:
+            EXPECT_EQ(classOf(handle), L"Edit");
+            EXPECT_NE(style & ES_READONLY, 0);
+            EXPECT_NE(style & ES_MULTILINE, 0);
+            break;
+        case Kind::Diagram:
+            EXPECT_EQ(classOf(handle), L"Static");
+            EXPECT_EQ(style & SS_TYPEMASK, SS_OWNERDRAW);
+            break;
         }
         // The captions, the buttons' and the frame's texts and the edits' starting texts;
         // each choice's items, on its usual one.
@@ -197,7 +211,7 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
             }
             EXPECT_EQ(items, form::springChoices(control.role));
             EXPECT_EQ(::SendMessageW(handle, CB_GETCURSEL, 0, 0), form::springChoiceDefault(control.role));
-        } else if (control.kind != Kind::Figure && control.kind != Kind::Notes) {
+        } else if (control.kind != Kind::Figure && control.kind != Kind::Notes && control.kind != Kind::FigureList) {
             EXPECT_EQ(textOf(handle), control.text);
         }
         // A caption may be wider or taller, to fit its text; a choice's height is its
@@ -220,9 +234,10 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
     EXPECT_EQ(client.right, px(form::kSpringFormWidthTwips));
     EXPECT_EQ(client.bottom, px(form::kSpringFormHeightTwips));
 
-    // The focus starts on the first input; Tab goes through the table's tab indexes and
-    // round again; Enter presses Convert.
-    const std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
+    // The focus starts on the first input; Tab goes through the table's tab indexes of the
+    // controls shown and round again; Enter presses Convert.
+    std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
+    std::erase_if(order, [&](const form::SpringControl* c) { return !form::springInputShown(initial, c->role); });
     const HWND first = springControl(order.front()->role);
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
@@ -293,6 +308,7 @@ TEST_F(SpringWindowTest, TheFiguresAndNotesFollowEveryFieldAndChoice)
         {"own shear modulus", ownModulus, halfRate, false},
         {"coils touching", coilsTouch, {}, true},
         {"warnings", warned, {}, false},
+        {"from loads", loadsExample(), {{Role::SpringRateValue, "2.5"}, {Role::FreeLengthValue, "58"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +403,132 @@ TEST_F(SpringWindowTest, OpenEndsGreyOutTheDeadCoilsAndTransition)
     EXPECT_TRUE(waitFor([&] { return shown().figures[0] == expected.figures[0]; }));
     pick(Role::EndTypeChoice, 0);
     EXPECT_TRUE(waitFor([&] { return ::IsWindowEnabled(springControl(Role::DeadCoilsEdit)) != FALSE; }));
+}
+
+TEST_F(SpringWindowTest, DesignFromLoadsShowsTheLoadsTheChecksAndTheDiagram)
+{
+    start();
+    openSpring();
+    const Role shape[] = {Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit};
+    const Role loads[] = {Role::Load1Caption, Role::Load1Edit, Role::Load2Caption, Role::Load2Edit};
+    const auto shapeShown = [&](bool shown) {
+        for (const Role role : shape) {
+            if ((::IsWindowVisible(springControl(role)) != FALSE) != shown)
+                return false;
+        }
+        for (const Role role : loads) {
+            if ((::IsWindowVisible(springControl(role)) != FALSE) == shown)
+                return false;
+        }
+        return ::IsWindowVisible(springControl(Role::Height1Edit)) != FALSE;
+    };
+    EXPECT_TRUE(shapeShown(true));
+
+    // From the loads, one end free (ν = 2), grade 2: k = (50 − 20)/(50 − 38) = 2.5 N/mm,
+    // L0 = 50 + 20/2.5 = 58 mm, Na = 78500·16/(8·8000·2.5) = 7.85; the critical deflection
+    // 5.1067 mm, which both working deflections (8 and 20 mm) pass: a warning in the notes.
+    form::SpringEntry entry = loadsExample();
+    entry.choice(Role::SeatingChoice) = 3;
+    entry.choice(Role::GradeChoice) = 2;
+    enter(entry);
+    const Shown expected = summaryOf(entry);
+    EXPECT_TRUE(waitFor([&] { return shown() == expected; })) << "check figures: " << shown().checkFigures;
+    EXPECT_TRUE(waitFor([&] { return shapeShown(false); }));
+    EXPECT_EQ(springText(Role::ActiveCoilsFigureValue), "7.85");
+    EXPECT_EQ(springText(Role::FreeLengthValue), "58");
+    EXPECT_NE(shown().checkFigures.find("座屈たわみ (mm): 5.10667628"), std::string::npos);
+    EXPECT_NE(shown().notes.find("座屈"), std::string::npos);
+
+    // The diagram, read off the screen: its line in the line's colour from (L0, 0) to
+    // (Hs, solid load), where diagramFrame() puts it for the panel's size at the window's
+    // text height; the working points' dots where it puts them.
+    const ParameterReading reading = readParameters(form::springRequest(entry, "", ""));
+    ASSERT_TRUE(reading.spring);
+    const form::LoadDiagram diagram = form::loadDiagram(*reading.spring);
+    const HWND panel = springControl(Role::LoadDiagram);
+    const auto colourOf
+        = [](form::DiagramColour c) { return static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue); };
+    const auto isLine = [&](std::uint32_t pixel) { return pixel == colourOf(form::kDiagramLineColour); };
+    RECT client{};
+    ::GetClientRect(panel, &client);
+    ScreenPixels pixels;
+    RECT painted{};
+    EXPECT_TRUE(waitFor([&] {
+        pixels = screenPixels(panel);
+        painted = pixels.box(isLine);
+        return painted.right > painted.left;
+    }));
+    // The text height is the window's font's: the one that puts the line where it is painted.
+    int bestHeight = 0;
+    LONG bestError = 1000;
+    for (int textHeight = 8; textHeight <= 40; ++textHeight) {
+        const form::DiagramFrame frame = form::diagramFrame(diagram, client.right, client.bottom, textHeight);
+        const LONG error = std::max({std::abs(painted.left - std::lround(frame.x(diagram.line[1].height))),
+            std::abs(painted.top - std::lround(frame.y(diagram.line[1].load))),
+            std::abs(painted.right - std::lround(frame.x(diagram.line[0].height))),
+            std::abs(painted.bottom - std::lround(frame.y(diagram.line[0].load)))});
+        if (error < bestError) {
+            bestError = error;
+            bestHeight = textHeight;
+        }
+    }
+    // Within the dot over the line's solid end and the pen's width.
+    EXPECT_LE(bestError, 4) << "line painted at " << painted.left << "," << painted.top << " to " << painted.right
+                            << "," << painted.bottom;
+    const form::DiagramFrame frame = form::diagramFrame(diagram, client.right, client.bottom, bestHeight);
+    for (const form::DiagramMark& mark : diagram.marks) {
+        const auto x = static_cast<std::size_t>(std::lround(frame.x(mark.at.height)));
+        const auto y = static_cast<std::size_t>(std::lround(frame.y(mark.at.load)));
+        EXPECT_EQ(pixels.pixels[y * static_cast<std::size_t>(pixels.width) + x],
+            colourOf(form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]))
+            << mark.label;
+    }
+
+    // Back to the shape: its fields come back, the loads go; refused, the diagram is empty.
+    pick(Role::DesignMethodChoice, 0);
+    EXPECT_TRUE(waitFor([&] { return shapeShown(true); }));
+    typeSpring(Role::WireEdit, "");
+    EXPECT_TRUE(waitFor([&] { return screenPixels(panel).count(isLine) == 0; }));
+}
+
+TEST_F(SpringWindowTest, ConvertWritesEachOutputKindAsTheLibraryDoes)
+{
+    const fs::path output = startFolder_ / fromUtf8("出力");
+    fs::create_directory(output);
+    start();
+    openSpring();
+    type(ControlRole::FileNameEdit, "ばね");
+    selectFolderRow("出力");
+    pressEnterInFolderList();
+    ASSERT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);
+    form::SpringEntry entry = loadsExample();
+    for (std::size_t n = 0; n < form::kSpringOutputs.size(); ++n) {
+        const DrawingKind kind = form::kSpringOutputs[n].kind;
+        SCOPED_TRACE(std::string(drawingKindName(kind)));
+        entry.choice(Role::OutputChoice) = static_cast<int>(n);
+        enter(entry);
+        EXPECT_EQ(convertSpring(1), std::vector<std::string>{"変換しました"});
+        // The same spring asked of the library as quelix-convert --drawing asks it.
+        ConvertRequest request;
+        request.directory = utf8(temp_.path() / "expected");
+        request.fileName = "spring";
+        request.templatePath = utf8(startFolder_ / "PreData.txt");
+        request.diameter = "20";
+        request.spring.endType = "closed-ground";
+        request.spring.wire = "2";
+        request.spring.height1 = "50";
+        request.spring.load1 = "20";
+        request.spring.height2 = "38";
+        request.spring.load2 = "50";
+        request.drawing = kind;
+        fs::create_directories(temp_.path() / "expected");
+        const ConvertResult expected = quelix::convert(request);
+        ASSERT_TRUE(expected.written);
+        const std::string extension = kind == DrawingKind::Stl ? ".stl" : ".dxf";
+        const fs::path written = output / fromUtf8("ばね" + extension);
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_EQ(test::readFile(written), test::readFile(fromUtf8(expected.outputPath)));
+    }
 }
 
 } // namespace quelix::window_test

@@ -13,6 +13,7 @@
 #include "form/captions.h"
 #include "form/folder_rows.h"
 #include "form/form_table.h"
+#include "form/preview_layout.h"
 #include "form/preview_model.h"
 #include "form/spring_form.h"
 #include "win32/control_ids.h"
@@ -576,6 +577,37 @@ protected:
         return seen;
     }
 
+    // Whether `window` stands where form::placeBeside() puts a window of its size beside
+    // `owner` on the owner's monitor, and clear of it wherever the work area has room for
+    // both side by side (on a smaller one it may overlap its owner, and only then).
+    static ::testing::AssertionResult placedBeside(HWND window, HWND owner)
+    {
+        RECT ownerRect{};
+        RECT placed{};
+        ::GetWindowRect(owner, &ownerRect);
+        ::GetWindowRect(window, &placed);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        const int width = placed.right - placed.left;
+        const int height = placed.bottom - placed.top;
+        const int gap = ::MulDiv(form::kBesideGapPixels, dpiOf(owner), 96);
+        const form::ScreenRect ownerBox{
+            ownerRect.left, ownerRect.top, ownerRect.right - ownerRect.left, ownerRect.bottom - ownerRect.top};
+        const form::ScreenRect expected = form::placeBeside(ownerBox, width, height, width, height,
+            {work.left, work.top, work.right - work.left, work.bottom - work.top}, gap);
+        if (expected.left != placed.left || expected.top != placed.top)
+            return ::testing::AssertionFailure()
+                << "at " << placed.left << "," << placed.top << ", not " << expected.left << "," << expected.top;
+        RECT overlap{};
+        const bool room = ownerBox.width + gap + width <= work.right - work.left
+            || ownerBox.height + gap + height <= work.bottom - work.top;
+        if (room && ::IntersectRect(&overlap, &ownerRect, &placed))
+            return ::testing::AssertionFailure() << "over its owner, though the screen has room beside it";
+        return ::testing::AssertionSuccess();
+    }
+
     // The DPI a window lays itself out at.
     static int dpiOf(HWND window)
     {
@@ -692,6 +724,7 @@ protected:
     struct Shown {
         std::array<std::string, 13> figures;
         std::string notes; // its lines broken by "\n"
+        std::string checkFigures; // the same
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     Shown shown() const
@@ -703,12 +736,16 @@ protected:
             if (c != '\r')
                 seen.notes += c;
         }
+        for (const char c : springText(Role::CheckFigures)) {
+            if (c != '\r')
+                seen.checkFigures += c;
+        }
         return seen;
     }
     static Shown summaryOf(const form::SpringEntry& entry)
     {
         const form::SpringSummary summary = form::springSummary(form::springRequest(entry, "", ""));
-        return {summary.figures, summary.notes};
+        return {summary.figures, summary.notes, summary.checkFigures};
     }
 
     // Presses the spring window's Convert and answers the run's message boxes.
@@ -726,6 +763,21 @@ protected:
         entry.text(Role::DiameterEdit) = "20";
         entry.text(Role::ActiveCoilsEdit) = "8";
         entry.text(Role::LengthEdit) = "6";
+        return entry;
+    }
+
+    // The spring designed from its loads: closed ground ends, d 2, D 20, SWP-B, F1 = 20 N
+    // at 50 mm and F2 = 50 N at 38 mm.
+    static form::SpringEntry loadsExample()
+    {
+        form::SpringEntry entry = form::SpringEntry::initial();
+        entry.choice(Role::DesignMethodChoice) = 1;
+        entry.text(Role::WireEdit) = "2";
+        entry.text(Role::DiameterEdit) = "20";
+        entry.text(Role::Height1Edit) = "50";
+        entry.text(Role::Load1Edit) = "20";
+        entry.text(Role::Height2Edit) = "38";
+        entry.text(Role::Load2Edit) = "50";
         return entry;
     }
 
