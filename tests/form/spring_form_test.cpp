@@ -341,7 +341,11 @@ TEST(SpringFormTable, ShowsTheDestinationAndTheCopyButtonBelowWhatWasThere)
     EXPECT_GE(destination.top, springControl(Role::ConvertButton).top + springControl(Role::ConvertButton).height);
     EXPECT_EQ(springControl(Role::CopyButton).text, "コピー");
     EXPECT_EQ(springControl(Role::CopyButton).top, springControl(Role::CloseButton).top);
-    // The spring the load–height diagram's tests know, designed from its loads: closed ground
+    EXPECT_LE(destination.left + destination.width, kSpringFormWidthTwips);
+    EXPECT_LE(destination.top + destination.height, kSpringFormHeightTwips);
+}
+
+// The spring the load–height diagram's tests know, designed from its loads: closed ground
     // ends, d 2, D 20, SWP-B, F1 = 20 N at 50 mm, F2 = 50 N at 38 mm.
     SpringEntry loadsExample()
     {

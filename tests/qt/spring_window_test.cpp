@@ -824,221 +824,222 @@ void SpringWindowTest::everyNoteAndEveryFigureShowsWhole()
         QVERIFY2(caption->x() + caption->sizeHint().width() <= figure->x(), qPrintable(figure->text()));
     }
     QVERIFY(exponent);
-    void SpringWindowTest::designFromLoadsShowsTheLoadsInPlaceOfTheShape()
-    {
-        const SpringControlRole shape[] = {SpringControlRole::ActiveCoilsCaption, SpringControlRole::ActiveCoilsEdit,
-            SpringControlRole::LengthKindChoice, SpringControlRole::LengthEdit};
-        const SpringControlRole loads[] = {SpringControlRole::Load1Caption, SpringControlRole::Load1Edit,
-            SpringControlRole::Load2Caption, SpringControlRole::Load2Edit};
-        const auto shown = [&](bool shapeShown) {
-            for (const SpringControlRole role : shape)
-                QVERIFY2(control(role)->isVisible() == shapeShown, form::springControl(role).objectName.data());
-            for (const SpringControlRole role : loads)
-                QVERIFY2(control(role)->isVisible() != shapeShown, form::springControl(role).objectName.data());
-            QVERIFY(control(SpringControlRole::Height1Edit)->isVisible());
-            QVERIFY(control(SpringControlRole::Height2Edit)->isVisible());
-        };
-        typeWorkedExample();
-        shown(true);
-        QVERIFY(checkFigures().isEmpty()); // nothing of the checks asked
+}
 
-        // A working height given with the shape: L0 = 52, so H1 = 40 is a deflection of 12 mm
-        // under 2.453125 · 12 = 29.4375 N.
-        type(SpringControlRole::Height1Edit, "40");
-        QVERIFY2(checkFigures().startsWith(
-                     QStringLiteral("指定高さ1 H1 (mm): 40\n荷重1 F1 (N): 29.4375\nたわみ1 (mm): 12\n")),
-            qPrintable(checkFigures()));
-        QCOMPARE(checkFigures(), libraryCheckFigures(spring_->currentRequest()));
-        QCOMPARE(figures(), kWorkedExampleFigures);
+void SpringWindowTest::designFromLoadsShowsTheLoadsInPlaceOfTheShape()
+{
+    const SpringControlRole shape[] = {SpringControlRole::ActiveCoilsCaption, SpringControlRole::ActiveCoilsEdit,
+        SpringControlRole::LengthKindChoice, SpringControlRole::LengthEdit};
+    const SpringControlRole loads[] = {SpringControlRole::Load1Caption, SpringControlRole::Load1Edit,
+        SpringControlRole::Load2Caption, SpringControlRole::Load2Edit};
+    const auto shown = [&](bool shapeShown) {
+        for (const SpringControlRole role : shape)
+            QVERIFY2(control(role)->isVisible() == shapeShown, form::springControl(role).objectName.data());
+        for (const SpringControlRole role : loads)
+            QVERIFY2(control(role)->isVisible() != shapeShown, form::springControl(role).objectName.data());
+        QVERIFY(control(SpringControlRole::Height1Edit)->isVisible());
+        QVERIFY(control(SpringControlRole::Height2Edit)->isVisible());
+    };
+    typeWorkedExample();
+    shown(true);
+    QVERIFY(checkFigures().isEmpty()); // nothing of the checks asked
 
-        // From the loads: k = (50 − 20)/(50 − 38) = 2.5 N/mm, L0 = 50 + 20/2.5 = 58 mm,
-        // Na = G·d⁴/(8·D³·k) = 78500·16/(8·8000·2.5) = 7.85, Nt = 7.85 + 2 = 9.85.
-        typeLoadsExample();
-        shown(false);
-        QCOMPARE(control<QLabel>(SpringControlRole::ActiveCoilsFigureValue)->text(), QStringLiteral("7.85"));
-        QCOMPARE(control<QLabel>(SpringControlRole::TotalCoilsValue)->text(), QStringLiteral("9.85"));
-        QCOMPARE(control<QLabel>(SpringControlRole::FreeLengthValue)->text(), QStringLiteral("58"));
-        QCOMPARE(control<QLabel>(SpringControlRole::SpringRateValue)->text(), QStringLiteral("2.5"));
-        ConvertRequest request = spring_->currentRequest();
-        // The turns at the run's default, which the loads replace, as quelix-convert leaves them.
-        QCOMPARE(request.turns, ConvertRequest{}.turns);
-        QVERIFY(request.pitch.empty() && request.spring.freeLength.empty());
-        QCOMPARE(request.spring.load1, std::string("20"));
-        QCOMPARE(request.spring.load2, std::string("50"));
-        QCOMPARE(request.spring.height2, std::string("38"));
-        // Deflections 58 − 50 = 8 and 58 − 38 = 20 mm.
+    // A working height given with the shape: L0 = 52, so H1 = 40 is a deflection of 12 mm
+    // under 2.453125 · 12 = 29.4375 N.
+    type(SpringControlRole::Height1Edit, "40");
+    QVERIFY2(
+        checkFigures().startsWith(QStringLiteral("指定高さ1 H1 (mm): 40\n荷重1 F1 (N): 29.4375\nたわみ1 (mm): 12\n")),
+        qPrintable(checkFigures()));
+    QCOMPARE(checkFigures(), libraryCheckFigures(spring_->currentRequest()));
+    QCOMPARE(figures(), kWorkedExampleFigures);
+
+    // From the loads: k = (50 − 20)/(50 − 38) = 2.5 N/mm, L0 = 50 + 20/2.5 = 58 mm,
+    // Na = G·d⁴/(8·D³·k) = 78500·16/(8·8000·2.5) = 7.85, Nt = 7.85 + 2 = 9.85.
+    typeLoadsExample();
+    shown(false);
+    QCOMPARE(control<QLabel>(SpringControlRole::ActiveCoilsFigureValue)->text(), QStringLiteral("7.85"));
+    QCOMPARE(control<QLabel>(SpringControlRole::TotalCoilsValue)->text(), QStringLiteral("9.85"));
+    QCOMPARE(control<QLabel>(SpringControlRole::FreeLengthValue)->text(), QStringLiteral("58"));
+    QCOMPARE(control<QLabel>(SpringControlRole::SpringRateValue)->text(), QStringLiteral("2.5"));
+    ConvertRequest request = spring_->currentRequest();
+    // The turns at the run's default, which the loads replace, as quelix-convert leaves them.
+    QCOMPARE(request.turns, ConvertRequest{}.turns);
+    QVERIFY(request.pitch.empty() && request.spring.freeLength.empty());
+    QCOMPARE(request.spring.load1, std::string("20"));
+    QCOMPARE(request.spring.load2, std::string("50"));
+    QCOMPARE(request.spring.height2, std::string("38"));
+    // Deflections 58 − 50 = 8 and 58 − 38 = 20 mm.
+    QVERIFY2(checkFigures().startsWith(QStringLiteral("指定高さ1 H1 (mm): 50\n荷重1 F1 (N): 20\nたわみ1 (mm): 8\n")),
+        qPrintable(checkFigures()));
+    QVERIFY(checkFigures().contains(QStringLiteral("\nたわみ2 (mm): 20\n")));
+    QCOMPARE(checkFigures(), libraryCheckFigures(request));
+    QCOMPARE(notes(), QString());
+
+    // Back to the shape: its fields kept what was typed and are read again, the loads are not.
+    choose(SpringControlRole::DesignMethodChoice, 0);
+    shown(true);
+    request = spring_->currentRequest();
+    QCOMPARE(request.turns, std::string("8"));
+    QCOMPARE(request.pitch, std::string("6"));
+    QVERIFY(request.spring.load1.empty() && request.spring.load2.empty());
+    QCOMPARE(request.spring.height1, std::string("50"));
+    QCOMPARE(figures(), kWorkedExampleFigures);
+
+    // A load without its height is refused, and the notes say so as a run would.
+    choose(SpringControlRole::DesignMethodChoice, 1);
+    type(SpringControlRole::Height2Edit, "");
+    const ParameterReading refused = readParameters(spring_->currentRequest());
+    QVERIFY(!refused.accepted());
+    QCOMPARE(notes(), QString::fromStdString(refused.refusal));
+    QCOMPARE(figures(), QStringList(13, QString()));
+    QVERIFY(checkFigures().isEmpty());
+    QVERIFY(!control<LoadDiagramView>(SpringControlRole::LoadDiagram)->diagram());
+    QVERIFY(shown_.isEmpty());
+}
+
+void SpringWindowTest::theChecksFollowTheSeatingGradeAndOverrides()
+{
+    const auto libraryNotes = [](const ConvertRequest& request) {
+        QStringList lines;
+        for (const std::string& warning : readParameters(request).warnings)
+            lines.append(qText(form::caption::kWarningPrefix) + QString::fromStdString(warning));
+        return lines.join('\n');
+    };
+    typeLoadsExample();
+    // Both ends on flat seats: λ = 0.5·58/20 = 1.45 is below √C2 = 2.63 (E 206000, G 78500),
+    // so the spring cannot buckle and has no critical deflection.
+    QVERIFY(!checkFigures().contains(QStringLiteral("座屈たわみ")));
+    QCOMPARE(notes(), QString());
+    QVERIFY(spring_->currentRequest().spring.seating.empty());
+
+    // One end free: ν = 2, λ = 5.8, the critical deflection 5.1067 mm, which both working
+    // deflections pass.
+    choose(SpringControlRole::SeatingChoice, 3);
+    ConvertRequest request = spring_->currentRequest();
+    QCOMPARE(request.spring.seating, std::string("fixed-free"));
+    QVERIFY(checkFigures().contains(QStringLiteral("座屈たわみ (mm): 5.10667628")));
+    QVERIFY(notes().contains(QStringLiteral("座屈")));
+    QCOMPARE(notes(), libraryNotes(request));
+    QCOMPARE(checkFigures(), libraryCheckFigures(request));
+
+    choose(SpringControlRole::GradeChoice, 2);
+    request = spring_->currentRequest();
+    QCOMPARE(request.spring.grade, std::string("2"));
+    QVERIFY(checkFigures().contains(QStringLiteral("荷重1の許容差 ± (N): ")));
+    QCOMPARE(checkFigures(), libraryCheckFigures(request));
+
+    // σB typed: τ1 = 145.76 N/mm² is 14.58 % of 1000.
+    type(SpringControlRole::TensileStrengthEdit, "1000");
+    type(SpringControlRole::YoungsModulusEdit, "200000");
+    request = spring_->currentRequest();
+    QCOMPARE(request.spring.tensileStrength, std::string("1000"));
+    QCOMPARE(request.spring.youngsModulus, std::string("200000"));
+    QVERIFY(checkFigures().contains(QStringLiteral("引張強さ σB (N/mm²): 1000\n")));
+    QVERIFY(checkFigures().contains(QStringLiteral("応力1/σB (%): 14.57647")));
+    QVERIFY(checkFigures().contains(QStringLiteral("縦弾性係数 E (N/mm²): 200000\n")));
+    QCOMPARE(checkFigures(), libraryCheckFigures(request));
+    QCOMPARE(notes(), libraryNotes(request));
+
+    // An override that is no number is refused as the run refuses it.
+    type(SpringControlRole::YoungsModulusEdit, "x");
+    const ParameterReading refused = readParameters(spring_->currentRequest());
+    QVERIFY(!refused.accepted());
+    QCOMPARE(notes(), QString::fromStdString(refused.refusal));
+
+    // The first seating and no grade ask for nothing, as a run without them.
+    type(SpringControlRole::YoungsModulusEdit, "");
+    choose(SpringControlRole::SeatingChoice, 0);
+    choose(SpringControlRole::GradeChoice, 0);
+    request = spring_->currentRequest();
+    QVERIFY(request.spring.seating.empty() && request.spring.grade.empty());
+    QVERIFY(!checkFigures().contains(QStringLiteral("許容差")));
+    QVERIFY(shown_.isEmpty());
+}
+
+void SpringWindowTest::theDiagramIsPaintedWhereItsPointsLie()
+{
+    auto* view = control<LoadDiagramView>(SpringControlRole::LoadDiagram);
+    QVERIFY(!view->diagram()); // nothing typed: refused
+    typeLoadsExample();
+    QVERIFY(view->diagram());
+    const ParameterReading reading = readParameters(spring_->currentRequest());
+    QVERIFY(reading.spring);
+    const form::LoadDiagram expected = form::loadDiagram(*reading.spring);
+    QCOMPARE(view->diagram()->marks.size(), expected.marks.size());
+    QCOMPARE(view->diagram()->marks.size(), std::size_t{3}); // F1, F2, the solid height
+    QCOMPARE(view->diagram()->line.size(), expected.line.size());
+
+    // Each mark's dot is painted in its colour at the pixel the frame gives its point, and the
+    // line passes between the working points in its own.
+    const QImage image = view->grab().toImage();
+    const form::DiagramFrame frame
+        = form::diagramFrame(expected, view->width(), view->height(), view->fontMetrics().height());
+    const auto near = [&](double x, double y, form::DiagramColour c) {
+        const QColor shown = image.pixelColor(int(std::lround(x)), int(std::lround(y)));
+        return std::abs(shown.red() - c.red) < 40 && std::abs(shown.green() - c.green) < 40
+            && std::abs(shown.blue() - c.blue) < 40;
+    };
+    for (const form::DiagramMark& mark : expected.marks) {
+        QVERIFY2(near(frame.x(mark.at.height), frame.y(mark.at.load),
+                     form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]),
+            mark.label.c_str());
+    }
+    // At 44 mm, between H1 and H2: 2.5·(58 − 44) = 35 N.
+    QVERIFY(near(frame.x(44), frame.y(35), form::kDiagramLineColour));
+    QVERIFY(!near(frame.x(44), frame.y(60), form::kDiagramLineColour));
+
+    // One end free: the critical deflection, 5.11 mm, is marked too.
+    choose(SpringControlRole::SeatingChoice, 3);
+    QCOMPARE(view->diagram()->marks.size(), std::size_t{4});
+    QCOMPARE(view->diagram()->marks.back().kind, form::DiagramMark::Kind::Buckling);
+}
+
+void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
+{
+    std::filesystem::create_directory(dir_->path() / "coils");
+    std::filesystem::create_directory(dir_->path() / "expected");
+    auto* folders = test::formControl<DirectoryList>(window_.get(), form::ControlRole::DirectoryList);
+    folders->setPath(QDir::currentPath() + "/coils");
+    auto* fileName = test::formControl<QLineEdit>(window_.get(), form::ControlRole::FileNameEdit);
+    fileName->setText(QStringLiteral("ばね"));
+    typeLoadsExample();
+
+    QCOMPARE(control<QComboBox>(SpringControlRole::OutputChoice)->count(), int(form::kSpringOutputs.size()));
+    for (std::size_t n = 0; n < form::kSpringOutputs.size(); ++n) {
+        const DrawingKind kind = form::kSpringOutputs[n].kind;
+        const std::string extension = kind == DrawingKind::Stl ? ".stl" : ".dxf";
+        choose(SpringControlRole::OutputChoice, int(n));
+        QCOMPARE(
+            control<QComboBox>(SpringControlRole::OutputChoice)->currentText(), qText(form::kSpringOutputs[n].caption));
+        shown_.clear();
+        QTest::mouseClick(control(SpringControlRole::ConvertButton), Qt::LeftButton);
+        QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
+        const std::filesystem::path written = dir_->path() / "coils" / ("ばね" + extension);
+        QCOMPARE(spring_->lastRun().outputPath, written.string());
+
+        // The same spring, asked of the library as quelix-convert --drawing asks it.
+        ConvertRequest request;
+        request.directory = (dir_->path() / "expected").string();
+        request.fileName = "spring";
+        request.diameter = "20";
+        request.spring.endType = "closed-ground";
+        request.spring.wire = "2";
+        request.spring.height1 = "50";
+        request.spring.load1 = "20";
+        request.spring.height2 = "38";
+        request.spring.load2 = "50";
+        request.drawing = kind;
+        const ConvertResult expected = convert(request);
+        QVERIFY(expected.written);
+        const std::string bytes = test::readFile(written);
+        QVERIFY(bytes.size() > 84);
         QVERIFY2(
-            checkFigures().startsWith(QStringLiteral("指定高さ1 H1 (mm): 50\n荷重1 F1 (N): 20\nたわみ1 (mm): 8\n")),
-            qPrintable(checkFigures()));
-        QVERIFY(checkFigures().contains(QStringLiteral("\nたわみ2 (mm): 20\n")));
-        QCOMPARE(checkFigures(), libraryCheckFigures(request));
-        QCOMPARE(notes(), QString());
-
-        // Back to the shape: its fields kept what was typed and are read again, the loads are not.
-        choose(SpringControlRole::DesignMethodChoice, 0);
-        shown(true);
-        request = spring_->currentRequest();
-        QCOMPARE(request.turns, std::string("8"));
-        QCOMPARE(request.pitch, std::string("6"));
-        QVERIFY(request.spring.load1.empty() && request.spring.load2.empty());
-        QCOMPARE(request.spring.height1, std::string("50"));
-        QCOMPARE(figures(), kWorkedExampleFigures);
-
-        // A load without its height is refused, and the notes say so as a run would.
-        choose(SpringControlRole::DesignMethodChoice, 1);
-        type(SpringControlRole::Height2Edit, "");
-        const ParameterReading refused = readParameters(spring_->currentRequest());
-        QVERIFY(!refused.accepted());
-        QCOMPARE(notes(), QString::fromStdString(refused.refusal));
-        QCOMPARE(figures(), QStringList(13, QString()));
-        QVERIFY(checkFigures().isEmpty());
-        QVERIFY(!control<LoadDiagramView>(SpringControlRole::LoadDiagram)->diagram());
-        QVERIFY(shown_.isEmpty());
+            bytes == test::readFile(dir_->path() / "expected" / ("spring" + extension)), drawingKindName(kind).data());
     }
-
-    void SpringWindowTest::theChecksFollowTheSeatingGradeAndOverrides()
-    {
-        const auto libraryNotes = [](const ConvertRequest& request) {
-            QStringList lines;
-            for (const std::string& warning : readParameters(request).warnings)
-                lines.append(qText(form::caption::kWarningPrefix) + QString::fromStdString(warning));
-            return lines.join('\n');
-        };
-        typeLoadsExample();
-        // Both ends on flat seats: λ = 0.5·58/20 = 1.45 is below √C2 = 2.63 (E 206000, G 78500),
-        // so the spring cannot buckle and has no critical deflection.
-        QVERIFY(!checkFigures().contains(QStringLiteral("座屈たわみ")));
-        QCOMPARE(notes(), QString());
-        QVERIFY(spring_->currentRequest().spring.seating.empty());
-
-        // One end free: ν = 2, λ = 5.8, the critical deflection 5.1067 mm, which both working
-        // deflections pass.
-        choose(SpringControlRole::SeatingChoice, 3);
-        ConvertRequest request = spring_->currentRequest();
-        QCOMPARE(request.spring.seating, std::string("fixed-free"));
-        QVERIFY(checkFigures().contains(QStringLiteral("座屈たわみ (mm): 5.10667628")));
-        QVERIFY(notes().contains(QStringLiteral("座屈")));
-        QCOMPARE(notes(), libraryNotes(request));
-        QCOMPARE(checkFigures(), libraryCheckFigures(request));
-
-        choose(SpringControlRole::GradeChoice, 2);
-        request = spring_->currentRequest();
-        QCOMPARE(request.spring.grade, std::string("2"));
-        QVERIFY(checkFigures().contains(QStringLiteral("荷重1の許容差 ± (N): ")));
-        QCOMPARE(checkFigures(), libraryCheckFigures(request));
-
-        // σB typed: τ1 = 145.76 N/mm² is 14.58 % of 1000.
-        type(SpringControlRole::TensileStrengthEdit, "1000");
-        type(SpringControlRole::YoungsModulusEdit, "200000");
-        request = spring_->currentRequest();
-        QCOMPARE(request.spring.tensileStrength, std::string("1000"));
-        QCOMPARE(request.spring.youngsModulus, std::string("200000"));
-        QVERIFY(checkFigures().contains(QStringLiteral("引張強さ σB (N/mm²): 1000\n")));
-        QVERIFY(checkFigures().contains(QStringLiteral("応力1/σB (%): 14.57647")));
-        QVERIFY(checkFigures().contains(QStringLiteral("縦弾性係数 E (N/mm²): 200000\n")));
-        QCOMPARE(checkFigures(), libraryCheckFigures(request));
-        QCOMPARE(notes(), libraryNotes(request));
-
-        // An override that is no number is refused as the run refuses it.
-        type(SpringControlRole::YoungsModulusEdit, "x");
-        const ParameterReading refused = readParameters(spring_->currentRequest());
-        QVERIFY(!refused.accepted());
-        QCOMPARE(notes(), QString::fromStdString(refused.refusal));
-
-        // The first seating and no grade ask for nothing, as a run without them.
-        type(SpringControlRole::YoungsModulusEdit, "");
-        choose(SpringControlRole::SeatingChoice, 0);
-        choose(SpringControlRole::GradeChoice, 0);
-        request = spring_->currentRequest();
-        QVERIFY(request.spring.seating.empty() && request.spring.grade.empty());
-        QVERIFY(!checkFigures().contains(QStringLiteral("許容差")));
-        QVERIFY(shown_.isEmpty());
-    }
-
-    void SpringWindowTest::theDiagramIsPaintedWhereItsPointsLie()
-    {
-        auto* view = control<LoadDiagramView>(SpringControlRole::LoadDiagram);
-        QVERIFY(!view->diagram()); // nothing typed: refused
-        typeLoadsExample();
-        QVERIFY(view->diagram());
-        const ParameterReading reading = readParameters(spring_->currentRequest());
-        QVERIFY(reading.spring);
-        const form::LoadDiagram expected = form::loadDiagram(*reading.spring);
-        QCOMPARE(view->diagram()->marks.size(), expected.marks.size());
-        QCOMPARE(view->diagram()->marks.size(), std::size_t{3}); // F1, F2, the solid height
-        QCOMPARE(view->diagram()->line.size(), expected.line.size());
-
-        // Each mark's dot is painted in its colour at the pixel the frame gives its point, and the
-        // line passes between the working points in its own.
-        const QImage image = view->grab().toImage();
-        const form::DiagramFrame frame
-            = form::diagramFrame(expected, view->width(), view->height(), view->fontMetrics().height());
-        const auto near = [&](double x, double y, form::DiagramColour c) {
-            const QColor shown = image.pixelColor(int(std::lround(x)), int(std::lround(y)));
-            return std::abs(shown.red() - c.red) < 40 && std::abs(shown.green() - c.green) < 40
-                && std::abs(shown.blue() - c.blue) < 40;
-        };
-        for (const form::DiagramMark& mark : expected.marks) {
-            QVERIFY2(near(frame.x(mark.at.height), frame.y(mark.at.load),
-                         form::kDiagramMarkColours[static_cast<std::size_t>(mark.kind)]),
-                mark.label.c_str());
-        }
-        // At 44 mm, between H1 and H2: 2.5·(58 − 44) = 35 N.
-        QVERIFY(near(frame.x(44), frame.y(35), form::kDiagramLineColour));
-        QVERIFY(!near(frame.x(44), frame.y(60), form::kDiagramLineColour));
-
-        // One end free: the critical deflection, 5.11 mm, is marked too.
-        choose(SpringControlRole::SeatingChoice, 3);
-        QCOMPARE(view->diagram()->marks.size(), std::size_t{4});
-        QCOMPARE(view->diagram()->marks.back().kind, form::DiagramMark::Kind::Buckling);
-    }
-
-    void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
-    {
-        std::filesystem::create_directory(dir_->path() / "coils");
-        std::filesystem::create_directory(dir_->path() / "expected");
-        auto* folders = test::formControl<DirectoryList>(window_.get(), form::ControlRole::DirectoryList);
-        folders->setPath(QDir::currentPath() + "/coils");
-        auto* fileName = test::formControl<QLineEdit>(window_.get(), form::ControlRole::FileNameEdit);
-        fileName->setText(QStringLiteral("ばね"));
-        typeLoadsExample();
-
-        QCOMPARE(control<QComboBox>(SpringControlRole::OutputChoice)->count(), int(form::kSpringOutputs.size()));
-        for (std::size_t n = 0; n < form::kSpringOutputs.size(); ++n) {
-            const DrawingKind kind = form::kSpringOutputs[n].kind;
-            const std::string extension = kind == DrawingKind::Stl ? ".stl" : ".dxf";
-            choose(SpringControlRole::OutputChoice, int(n));
-            QCOMPARE(control<QComboBox>(SpringControlRole::OutputChoice)->currentText(),
-                qText(form::kSpringOutputs[n].caption));
-            shown_.clear();
-            QTest::mouseClick(control(SpringControlRole::ConvertButton), Qt::LeftButton);
-            QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
-            const std::filesystem::path written = dir_->path() / "coils" / ("ばね" + extension);
-            QCOMPARE(spring_->lastRun().outputPath, written.string());
-
-            // The same spring, asked of the library as quelix-convert --drawing asks it.
-            ConvertRequest request;
-            request.directory = (dir_->path() / "expected").string();
-            request.fileName = "spring";
-            request.diameter = "20";
-            request.spring.endType = "closed-ground";
-            request.spring.wire = "2";
-            request.spring.height1 = "50";
-            request.spring.load1 = "20";
-            request.spring.height2 = "38";
-            request.spring.load2 = "50";
-            request.drawing = kind;
-            const ConvertResult expected = convert(request);
-            QVERIFY(expected.written);
-            const std::string bytes = test::readFile(written);
-            QVERIFY(bytes.size() > 84);
-            QVERIFY2(bytes == test::readFile(dir_->path() / "expected" / ("spring" + extension)),
-                drawingKindName(kind).data());
-        }
-        // The wire model's DXF took the centre line's place; the STL lies beside it.
-        QCOMPARE(QDir(QDir::currentPath() + "/coils").entryList(QDir::Files),
-            (QStringList{QStringLiteral("ばね.dxf"), QStringLiteral("ばね.stl")}));
-    }
+    // The wire model's DXF took the centre line's place; the STL lies beside it.
+    QCOMPARE(QDir(QDir::currentPath() + "/coils").entryList(QDir::Files),
+        (QStringList{QStringLiteral("ばね.dxf"), QStringLiteral("ばね.stl")}));
+}
 
 } // namespace quelix
 
