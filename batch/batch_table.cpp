@@ -56,7 +56,8 @@ std::string* fieldOf(ConvertRequest& request, std::string_view column)
         {"pitch-increment", &request.pitchIncrement}, {"name", &request.fileName}, {"ends", &request.spring.endType},
         {"wire", &request.spring.wire}, {"free-length", &request.spring.freeLength},
         {"outer-diameter", &request.spring.outerDiameter}, {"height1", &request.spring.height1},
-        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2}};
+        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2},
+        {"profile", &request.profile}};
     for (const auto& [name, field] : fields) {
         if (name == column)
             return field;

@@ -139,7 +139,9 @@ std::vector<std::string> inputRefusals()
             kPitchIncrementInSpring, kDeadCoilsNotWhole, kTransitionOutOfRange, kShearModulusNotPositive,
             kFreeLengthLeavesNoGap, kOutOfMemory, kTemplateMissing, kTemplateUnreadable, kTemplateWithoutEntities,
             kValueTooLarge, kValueTooSmall, kUnknownMaterial, kFreeLengthBelowSolidHeight, kClosedEndWithoutDeadCoils,
-            kClearanceNegative, kDiameterIncrementNotNumber, kWireModelNeedsSpring})
+            kClearanceNegative, kDiameterIncrementNotNumber, kWireModelNeedsSpring, kProfileRowNotThreeNumbers,
+            kProfileValueTooLarge, kProfileCoilsNotPositive, kProfileTooManyCoils, kProfileTooManyRows,
+            kProfileCoilsTouch, kProfileDiameterNotAboveWire, kProfileBesideTurns, kProfileBesideFreeLength})
         texts.emplace_back(text);
     return texts;
 }

@@ -80,11 +80,14 @@ class DrawnLine {
 public:
     explicit DrawnLine(const ParameterReading& reading)
         : parameters_(reading.parameters)
-        , design_(reading.spring)
     {
         if (reading.spring) {
             spring_.emplace(*reading.spring);
             geometry_ = springDrawingGeometry(*reading.spring);
+            count_ = spring_->vertexCount();
+        } else if (!reading.profile.empty()) {
+            spring_.emplace(parameters_, reading.profile);
+            geometry_ = profileHelixGeometry(parameters_, reading.profile);
             count_ = spring_->vertexCount();
         } else {
             geometry_ = helixGeometry(parameters_);
@@ -145,9 +148,9 @@ public:
                     .diameter = spring_->diameterAt(static_cast<double>(from) / kPerTurn),
                     .pitch = stretch.pitch,
                     .turns = 0.0,
-                    .diameterIncrement = design_->diameterIncrement,
+                    .diameterIncrement = stretch.diameterIncrement,
                     .pitchIncrement = 0.0,
-                    .direction = design_->direction,
+                    .direction = parameters_.direction,
                 }});
             next = to;
         }
@@ -160,7 +163,6 @@ private:
     std::int32_t lastAngle() const { return count_ > 0 ? geometry_.lastAngle : 0; }
 
     HelixParameters parameters_;
-    std::optional<SpringDesign> design_;
     std::optional<SpringCentreLine> spring_;
     HelixGeometry geometry_;
     std::size_t count_ = 0;
