@@ -51,13 +51,13 @@ bool blank(const std::string& cell)
 // A cell read exactly as the field is: an empty one is the empty field.
 std::string* fieldOf(ConvertRequest& request, std::string_view column)
 {
-    const std::pair<std::string_view, std::string*> fields[] = {{"diameter", &request.diameter},
-        {"pitch", &request.pitch}, {"turns", &request.turns}, {"diameter-increment", &request.diameterIncrement},
-        {"pitch-increment", &request.pitchIncrement}, {"name", &request.fileName}, {"ends", &request.spring.endType},
-        {"wire", &request.spring.wire}, {"free-length", &request.spring.freeLength},
-        {"outer-diameter", &request.spring.outerDiameter}, {"height1", &request.spring.height1},
-        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2},
-        {"profile", &request.profile}};
+    const std::pair<std::string_view, std::string*> fields[]
+        = {{"diameter", &request.diameter}, {"pitch", &request.pitch}, {"turns", &request.turns},
+            {"diameter-increment", &request.diameterIncrement}, {"pitch-increment", &request.pitchIncrement},
+            {"name", &request.fileName}, {"ends", &request.spring.endType}, {"wire", &request.spring.wire},
+            {"free-length", &request.spring.freeLength}, {"outer-diameter", &request.spring.outerDiameter},
+            {"height1", &request.spring.height1}, {"height2", &request.spring.height2},
+            {"load1", &request.spring.load1}, {"load2", &request.spring.load2}, {"profile", &request.profile}};
     for (const auto& [name, field] : fields) {
         if (name == column)
             return field;

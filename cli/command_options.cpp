@@ -20,11 +20,11 @@ namespace quelix {
 namespace {
 
 // Options that take a value; "--opt=" with nothing after it gives the empty value.
-constexpr std::array<std::string_view, 31> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns", "--diameter-increment",
-    "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends", "--wire",
-    "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus", "--height1",
-    "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade", "--shard",
-    "--report", "--drawing", "--clearance"};
+constexpr std::array<std::string_view, 31> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
+    "--diameter-increment", "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends",
+    "--wire", "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus",
+    "--height1", "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade",
+    "--shard", "--report", "--drawing", "--clearance"};
 constexpr std::array<std::string_view, 6> kFlags = {"--left", "--right", "--figures", "--help", "-h", "--version"};
 // The spring's options besides --ends, which mean nothing without it.
 constexpr std::array<std::string_view, 16> kSpringOptions = {"--wire", "--dead-coils", "--transition", "--free-length",

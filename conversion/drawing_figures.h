@@ -17,8 +17,8 @@ struct DrawingFigure {
 // total_coils, active_coils, free_length, solid_height, spring_rate, spring_index,
 // wahl_factor, solid_load, solid_stress, outer_diameter, inner_diameter, wire_length and
 // mass (springFigures()), and with a profile profile_rows, first_contact_load and
-// first_contact_height (a plain helix's profile: profile_rows); then for every drawing the helix figures the preview shows,
-// vertex_count, total_height, final_diameter, final_pitch and helix_length.
+// first_contact_height (a plain helix's profile: profile_rows); then for every drawing the helix figures the preview
+// shows, vertex_count, total_height, final_diameter, final_pitch and helix_length.
 std::vector<DrawingFigure> drawingFigures(const ParameterReading& reading);
 
 } // namespace quelix

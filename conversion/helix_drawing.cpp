@@ -225,8 +225,11 @@ void writeProfileHelixDrawing(
     labelled.turns = profile.coils();
     const HelixGeometry g = profileHelixGeometry(labelled, profile);
     const SpringCentreLine line(labelled, profile);
+    // As long as the largest helix: formatted on the workers as its records are.
     const auto writeVertices = [&] {
-        writeVertexRecords(out, layer, line.vertexCount(), [&line](std::size_t index) { return line.vertex(index); });
+        writeVertexRecords(
+            out, layer, line.vertexCount(), [&line](std::size_t index) { return line.vertex(index); },
+            formattingWorkers(line.vertexCount(), layer));
     };
     const std::vector<std::string> texts = profileLines(profile);
     std::vector<Label> labels;

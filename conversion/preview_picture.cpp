@@ -146,10 +146,11 @@ public:
             runs.push_back({from, to,
                 HelixParameters{
                     .diameter = spring_->diameterAt(static_cast<double>(from) / kPerTurn),
-                    .pitch = stretch.pitch,
+                    .pitch = stretch.pitch + stretch.pitchSlope * (static_cast<double>(from) / kPerTurn - stretch.from),
                     .turns = 0.0,
                     .diameterIncrement = stretch.diameterIncrement,
-                    .pitchIncrement = 0.0,
+                    // The helix's height p·t + δP·t² rises by p + 2·δP·t a turn.
+                    .pitchIncrement = stretch.pitchSlope / 2,
                     .direction = parameters_.direction,
                 }});
             next = to;

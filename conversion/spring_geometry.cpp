@@ -216,8 +216,8 @@ double SpringCentreLine::pitchAt(double turns) const
 
 std::size_t SpringCentreLine::diameterPieceAt(double turns) const
 {
-    const auto after = std::upper_bound(diameters_.begin(), diameters_.end(), turns,
-        [](double t, const DiameterKnot& knot) { return t < knot.turns; });
+    const auto after = std::upper_bound(
+        diameters_.begin(), diameters_.end(), turns, [](double t, const DiameterKnot& knot) { return t < knot.turns; });
     std::size_t k = after == diameters_.begin() ? 0 : static_cast<std::size_t>(after - diameters_.begin()) - 1;
     k = std::min(k, diameters_.size() - 2);
     while (k > 0 && !(diameters_[k + 1].turns > diameters_[k].turns))
@@ -263,21 +263,28 @@ std::vector<SpringCentreLine::Stretch> SpringCentreLine::steadyStretches() const
 {
     std::vector<Stretch> stretches;
     for (std::size_t k = 0; k + 1 < knots_.size(); ++k) {
-        if (!(knots_[k + 1].turns > knots_[k].turns && knots_[k + 1].pitch == knots_[k].pitch))
+        const Knot& first = knots_[k];
+        const Knot& last = knots_[k + 1];
+        if (!(last.turns > first.turns))
             continue;
         if (diameters_.empty()) {
-            stretches.push_back({knots_[k].turns, knots_[k + 1].turns, knots_[k].pitch, increment_});
+            if (last.pitch == first.pitch)
+                stretches.push_back({first.turns, last.turns, first.pitch, increment_});
             continue;
         }
-        // A profile's diameter changes its slope at the rows' boundaries: a stretch each.
-        double from = knots_[k].turns;
-        const double to = knots_[k + 1].turns;
-        while (from < to) {
+        // A profile's: the rise linear, of one sign; the diameter's slope changes at the
+        // rows' boundaries, a stretch each.
+        if (!((first.pitch > 0 && last.pitch > 0) || (first.pitch < 0 && last.pitch < 0)))
+            continue;
+        const double slope = (last.pitch - first.pitch) / (last.turns - first.turns);
+        double from = first.turns;
+        while (from < last.turns) {
             const std::size_t piece = diameterPieceAt(from);
-            const double end = piece + 2 < diameters_.size() ? std::min(to, diameters_[piece + 1].turns) : to;
+            const double end
+                = piece + 2 < diameters_.size() ? std::min(last.turns, diameters_[piece + 1].turns) : last.turns;
             if (!(end > from))
                 break;
-            stretches.push_back({from, end, knots_[k].pitch, diameterSlopeAt(from)});
+            stretches.push_back({from, end, first.pitch + slope * (from - first.turns), diameterSlopeAt(from), slope});
             from = end;
         }
     }

@@ -61,11 +61,15 @@ public:
 
     // The stretches of turns in which the rise per turn stays the same: each a helix of
     // that pitch, turned and shifted in height, which a picture can sample as a helix.
+    // With a profile, every stretch in which the rise and the diameter change linearly and
+    // the rise keeps its sign: a helix of a pitch increment (half the change of the rise
+    // a turn) and a diameter increment.
     struct Stretch {
         double from; // turns from the start
         double to;
-        double pitch;
+        double pitch; // the rise per turn at `from`
         double diameterIncrement; // per turn, the same all along the stretch
+        double pitchSlope = 0.0; // the change of the rise per turn, a turn
     };
     std::vector<Stretch> steadyStretches() const;
 

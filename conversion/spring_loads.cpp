@@ -196,7 +196,9 @@ ParameterReading readSpringWorking(const ConvertRequest& request)
     const bool byLoads = load1.value || load2.value;
     if ((load1.value && !height1.value) || (load2.value && !height2.value))
         return refuse(messages::kLoadWithoutHeight);
-    if (byLoads && (!blank(request.pitch) || !blank(request.profile) || !blank(s.freeLength) || (!blank(request.turns) && request.turns != "1")))
+    if (byLoads
+        && (!blank(request.pitch) || !blank(request.profile) || !blank(s.freeLength)
+            || (!blank(request.turns) && request.turns != "1")))
         return refuse(messages::kLoadsBesideShape);
     if (byLoads && !(load1.value && load2.value))
         return refuse(messages::kOneLoadOnly);

@@ -28,8 +28,7 @@ bool readRow(std::string_view text, ProfileRow& row, bool& fits)
             return false;
         // The number rule reads a number at the start; the part must hold nothing else.
         const std::string_view body = piece.front() == '+' || piece.front() == '-' ? piece.substr(1) : piece;
-        if (body.empty()
-            || body.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        if (body.empty() || body.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
             return false;
         const FieldNumber number = readFieldNumber(piece);
         if (!number.numeral)
@@ -220,8 +219,8 @@ ProfileLoadCurve::ProfileLoadCurve(const SpringProfile& profile, double wire, do
             // Within the row its own values, not the neighbouring row's at a boundary.
             const auto gapAt = [&](double turns) {
                 const double along = (turns - profile.rowStart(row)) / coils;
-                const double pitch = profile.rowStartPitch(row)
-                    + (profile.rows()[row].pitch - profile.rowStartPitch(row)) * along;
+                const double pitch
+                    = profile.rowStartPitch(row) + (profile.rows()[row].pitch - profile.rowStartPitch(row)) * along;
                 return std::max(0.0, pitch - touching);
             };
             const auto diameterAt = [&](double turns) {
