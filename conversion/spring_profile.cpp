@@ -280,14 +280,17 @@ double ProfileLoadCurve::loadForDeflection(double deflection) const
         return deflection * initialRate_;
     double low = firstContactLoad_;
     double high = solidLoad_;
-    for (int step = 0; step < 100 && high - low > 1e-12 * high; ++step) {
+    // Bisection to the last bit.
+    for (int step = 0; step < 200; ++step) {
         const double middle = low + (high - low) / 2;
+        if (!(middle > low && middle < high))
+            break;
         if (deflectionAt(middle) < deflection)
             low = middle;
         else
             high = middle;
     }
-    return low + (high - low) / 2;
+    return std::abs(deflectionAt(low) - deflection) <= std::abs(deflectionAt(high) - deflection) ? low : high;
 }
 
 } // namespace quelix

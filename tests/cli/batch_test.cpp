@@ -197,7 +197,7 @@ TEST_F(Batch, TheHelpAndTheHeadersErrorNameTheSameColumns)
     ASSERT_NE(helpStart, std::string::npos) << help;
     const std::size_t listStart = helpStart + helpLead.size();
     EXPECT_EQ(help.substr(listStart, help.find(". ", listStart) - listStart), fromError);
-    EXPECT_TRUE(fromError.starts_with("diameter, pitch, turns,") && fromError.ends_with(", clearance")) << fromError;
+    EXPECT_TRUE(fromError.starts_with("diameter, pitch, turns,") && fromError.ends_with(", profile")) << fromError;
 }
 
 TEST_F(Batch, ShowsProgressOnlyOnATerminal)

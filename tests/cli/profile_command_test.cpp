@@ -57,7 +57,9 @@ TEST_F(ProfileCommand, TheRowsReplaceTheTurnsAndTheIncrements)
         EXPECT_NE(outcome.err.find("--profile replaces " + option), std::string::npos) << outcome.err;
         EXPECT_FALSE(fs::exists(dir() / "spring.dxf"));
     }
-    const Outcome refused = runCommand(with(kBarrel, {"--profile", "3:6:20 2:2:20", "--name", "spring"}));
+    std::vector<std::string> touching = kBarrel;
+    touching.back() = "3:6:20 2:2:20";
+    const Outcome refused = runCommand(with(touching, {"--name", "spring"}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "プロファイルの2行目のピッチでは有効部のコイルが接触します。ピッチを大きくしてください。\n");
 }
