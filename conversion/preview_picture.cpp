@@ -95,6 +95,8 @@ public:
         }
     }
     bool isSpring() const { return spring_.has_value(); }
+    bool profiled() const { return spring_ && spring_->profiled(); }
+    const SpringCentreLine* centreLine() const { return spring_ ? &*spring_ : nullptr; }
     const HelixParameters& parameters() const { return parameters_; }
     const HelixGeometry& geometry() const { return geometry_; }
     std::size_t count() const { return count_; }
@@ -319,6 +321,13 @@ std::vector<std::vector<std::size_t>> viewPolylines(const DrawnLine& drawn, cons
         else
             polylines.push_back(polyline);
     };
+    // A profile's rows are sampled as one line, not row by row: each row's first and last
+    // turns would make a thousand rows draw every turn.
+    if (drawn.profiled()) {
+        for (const std::vector<std::size_t>& polyline : sampleCentreLine(*drawn.centreLine(), drawn.count(), sampling))
+            append(polyline);
+        return polylines;
+    }
     for (const VertexRun& run : drawn.runs()) {
         if (run.helix) {
             for (std::vector<std::size_t> polyline : sampleHelix(*run.helix, run.last - run.first + 1, sampling)) {

@@ -244,6 +244,12 @@ double SpringCentreLine::diameterSlopeAt(double turns) const
     return (diameters_[k + 1].diameter - diameters_[k].diameter) / (diameters_[k + 1].turns - diameters_[k].turns);
 }
 
+double SpringCentreLine::pitchSlopeAt(double turns) const
+{
+    const std::size_t k = pieceAt(turns);
+    return (knots_[k + 1].pitch - knots_[k].pitch) / (knots_[k + 1].turns - knots_[k].turns);
+}
+
 Point3 SpringCentreLine::pointAt(double turns) const
 {
     const double theta = 2 * std::numbers::pi * turns;

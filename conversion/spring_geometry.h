@@ -51,6 +51,10 @@ public:
     double diameterAt(double turns) const;
     // The change of the mean diameter per turn there.
     double diameterSlopeAt(double turns) const;
+    // The change of the rise per turn there, a turn.
+    double pitchSlopeAt(double turns) const;
+    // Whether the line follows a profile's rows.
+    bool profiled() const { return !diameters_.empty(); }
     Point3 pointAt(double turns) const;
 
     // The polyline: a vertex every 5 degrees and one at the very end when the total angle
