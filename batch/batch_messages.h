@@ -25,7 +25,9 @@ inline constexpr std::string_view kCollisionsNothingWritten
 inline constexpr std::string_view kRowPrefix = "…行目: ";
 inline constexpr std::string_view kCellCount = "列の数が見出しの行と違います。";
 inline constexpr std::string_view kDirectionUnknown = "巻方向はrightかleft（右か左）にしてください。";
-inline constexpr std::string_view kDrawingUnknown = "出力はcentre-line、wire、stlのどれかにしてください。";
+// A sheet-size cell other than A4 or A3.
+inline constexpr std::string_view kSheetSizeUnknown = "用紙はA4かA3にしてください。";
+inline constexpr std::string_view kDrawingUnknown = "出力はcentre-line、wire、stl、sheetのどれかにしてください。";
 // The progress on a terminal: "変換中 12/1000行".
 inline constexpr std::string_view kProgress = "変換中 …/…行";
 

@@ -7,6 +7,7 @@
 #include "conversion/drawing_kind.h"
 #include "conversion/field_text.h"
 #include "conversion/messages.h"
+#include "conversion/spring_sheet.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,13 +52,13 @@ bool blank(const std::string& cell)
 // A cell read exactly as the field is: an empty one is the empty field.
 std::string* fieldOf(ConvertRequest& request, std::string_view column)
 {
-    const std::pair<std::string_view, std::string*> fields[]
-        = {{"diameter", &request.diameter}, {"pitch", &request.pitch}, {"turns", &request.turns},
-            {"diameter-increment", &request.diameterIncrement}, {"pitch-increment", &request.pitchIncrement},
-            {"name", &request.fileName}, {"ends", &request.spring.endType}, {"wire", &request.spring.wire},
-            {"free-length", &request.spring.freeLength}, {"outer-diameter", &request.spring.outerDiameter},
-            {"height1", &request.spring.height1}, {"height2", &request.spring.height2},
-            {"load1", &request.spring.load1}, {"load2", &request.spring.load2}, {"profile", &request.profile}};
+    const std::pair<std::string_view, std::string*> fields[] = {{"diameter", &request.diameter},
+        {"pitch", &request.pitch}, {"turns", &request.turns}, {"diameter-increment", &request.diameterIncrement},
+        {"pitch-increment", &request.pitchIncrement}, {"name", &request.fileName}, {"ends", &request.spring.endType},
+        {"wire", &request.spring.wire}, {"free-length", &request.spring.freeLength},
+        {"outer-diameter", &request.spring.outerDiameter}, {"height1", &request.spring.height1},
+        {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2},
+        {"finish", &request.sheet.finish}, {"note", &request.sheet.note}, {"profile", &request.profile}};
     for (const auto& [name, field] : fields) {
         if (name == column)
             return field;
@@ -102,6 +103,11 @@ void setCell(BatchRow& row, std::string_view column, const std::string& cell)
             row.request.drawing = *drawing;
         else if (row.refusal.empty())
             row.refusal = text::kDrawingUnknown;
+    } else if (column == "sheet-size") {
+        if (sheetSizeFromName(cell))
+            row.request.sheet.size = cell;
+        else if (row.refusal.empty())
+            row.refusal = text::kSheetSizeUnknown;
     }
 }
 

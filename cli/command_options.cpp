@@ -5,6 +5,7 @@
 #include "cli/command_output.h"
 #include "conversion/drawing_kind.h"
 #include "conversion/spring_design.h"
+#include "conversion/spring_sheet.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,11 +21,11 @@ namespace quelix {
 namespace {
 
 // Options that take a value; "--opt=" with nothing after it gives the empty value.
-constexpr std::array<std::string_view, 31> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
+constexpr std::array<std::string_view, 34> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
     "--diameter-increment", "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends",
     "--wire", "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus",
     "--height1", "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade",
-    "--shard", "--report", "--drawing", "--clearance"};
+    "--shard", "--report", "--drawing", "--clearance", "--sheet-size", "--finish", "--note"};
 constexpr std::array<std::string_view, 6> kFlags = {"--left", "--right", "--figures", "--help", "-h", "--version"};
 // The spring's options besides --ends, which mean nothing without it.
 constexpr std::array<std::string_view, 16> kSpringOptions = {"--wire", "--dead-coils", "--transition", "--free-length",
@@ -146,6 +147,11 @@ profile_rows, first_contact_load and first_contact_height.
 Wire model: --drawing wire adds to the spring's drawing the wire itself, a closed
 surface of triangles (polyface meshes on the layer WIRE); --drawing stl writes that
 surface alone as NAME.stl, named as the drawing is. Both need --ends.
+
+Spring drawing: --drawing sheet writes, in place of the 3D drawing, the spring's 2D
+drawing as JIS B 0004 draws it, for a maker: the view in the free state with its
+dimensions, the table of its specification (要目表) and a title block, on A4 or A3
+(--sheet-size); --finish and --note fill the table's 表面処理 and 備考 rows. Needs --ends.
 
 Loads and checks: --height1/--height2 give working heights (height_1, load_1,
 deflection_1, stress_1 and the same for 2); --load1 and --load2 with both heights
@@ -296,11 +302,17 @@ void addOptions(CLI::App& app, CommandLine& line)
     app.add_option("--clearance", spring.clearance,
         "Least distance beyond d between the centre line's turns (mm, 0 allowed; default d/10000)");
     app.add_option("--drawing", line.drawing,
-           "What to write: centre-line (the default), wire (the wire as a closed mesh in the DXF drawing) or stl "
-           "(the wire as NAME.stl, binary STL in mm); wire and stl need --ends")
+           "What to write: centre-line (the default), wire (the wire as a closed mesh in the DXF drawing), stl "
+           "(the wire as NAME.stl, binary STL in mm) or sheet (the spring's 2D drawing with its 要目表); all but "
+           "centre-line need --ends")
         ->check([](const std::string& value) {
-            return drawingKindFromName(value) ? "" : "--drawing is one of centre-line, wire, stl";
+            return drawingKindFromName(value) ? "" : "--drawing is one of centre-line, wire, stl, sheet";
         });
+    app.add_option("--sheet-size", request.sheet.size,
+           "Paper of --drawing sheet, landscape: A4 or A3 (default: A4, or A3 where the view is drawn larger)")
+        ->check([](const std::string& value) { return sheetSizeFromName(value) ? "" : "--sheet-size is A4 or A3"; });
+    app.add_option("--finish", request.sheet.finish, "Surface treatment for the 表面処理 row of --drawing sheet");
+    app.add_option("--note", request.sheet.note, "Note for the 備考 row of --drawing sheet");
     app.add_flag("--figures", line.figures, "After a written drawing, print its figures, one key=value a line");
     app.footer(footer());
 }
@@ -355,6 +367,11 @@ std::string checkOptions(const CLI::App& app, const CommandLine& line)
     for (const std::string_view option : {"--turns", "--pitch-increment", "--diameter-increment"}) {
         if (app.count("--profile") > 0 && app.count(std::string(option)) > 0)
             return "--profile replaces " + std::string(option) + "; give one or the other";
+    }
+    // The sheet's options mean nothing for another drawing; a table may ask for sheets in its rows.
+    for (const std::string_view option : {"--sheet-size", "--finish", "--note"}) {
+        if (line.batch.empty() && drawing != DrawingKind::Sheet && app.count(std::string(option)) > 0)
+            return std::string(option) + " needs --drawing sheet";
     }
     // Loads replace the coils and the pitch, and a load stands at its height.
     const bool byLoads = app.count("--load1") > 0 || app.count("--load2") > 0;

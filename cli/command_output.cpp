@@ -82,7 +82,8 @@ void printFigures(const ConvertRequest& request, std::ostream& stream, std::stri
 {
     const ParameterReading reading = readParameters(request);
     std::vector<DrawingFigure> list = drawingFigures(reading);
-    if (request.drawing != DrawingKind::CentreLine && reading.spring) {
+    // The wire model's own figures, of the wire it writes; a sheet draws none.
+    if ((request.drawing == DrawingKind::Wire || request.drawing == DrawingKind::Stl) && reading.spring) {
         const std::vector<DrawingFigure> wire = wireFigures(*reading.spring);
         list.insert(list.end(), wire.begin(), wire.end());
     }

@@ -8,6 +8,7 @@
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 #include "conversion/replacement_file.h"
+#include "conversion/spring_sheet.h"
 #include "conversion/stl_writer.h"
 #include "conversion/template_copy.h"
 #include "conversion/template_reader.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,7 @@ std::unique_ptr<TemplateReader> openTemplate(
 // the wire model is asked for); or the wire alone as STL, which takes no template. False
 // when the run is refused for it; a write failure is left for the flush to report.
 bool writeDrawing(LineWriter& out, TemplateReader* templateReader, const ConvertRequest& request,
-    const ParameterReading& reading, RunReport& report)
+    const ParameterReading& reading, RunReport& report, std::string_view sheetFileName)
 {
     if (request.drawing == DrawingKind::Stl)
         writeStl(out, WireMesh(*reading.spring));
@@ -94,6 +96,9 @@ bool writeDrawing(LineWriter& out, TemplateReader* templateReader, const Convert
         // Once a write has failed there is nothing more to write: the flush reports it.
         if (copied == TemplateCopyResult::EntitiesCopied && reading.spring && request.drawing == DrawingKind::Wire)
             writeWireDrawing(out, kLayerName, *reading.spring);
+        else if (copied == TemplateCopyResult::EntitiesCopied && reading.spring
+            && request.drawing == DrawingKind::Sheet)
+            writeSpringSheet(out, *reading.spring, request.sheet, sheetFileName, todaysDate());
         else if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
             writeSpringDrawing(out, kLayerName, *reading.spring);
         else if (copied == TemplateCopyResult::EntitiesCopied && !reading.profile.empty())
@@ -132,6 +137,10 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
     const ParameterReading reading = readParameters(request);
     if (!reading.accepted())
         return report.refuse(reading.refusal);
+    if (request.drawing == DrawingKind::Sheet && !reading.spring)
+        return report.refuse(std::string(messages::kSheetNeedsSpring));
+    if (request.drawing == DrawingKind::Sheet && !sheetSizeFromName(request.sheet.size))
+        return report.refuse(std::string(messages::kSheetSizeUnknown));
     if (request.drawing != DrawingKind::CentreLine && !reading.spring)
         return report.refuse(std::string(messages::kWireModelNeedsSpring));
     for (const std::string& warning : reading.warnings)
@@ -147,7 +156,11 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
             return report.refuseFile(*file);
     }
     LineWriter out(file ? *file : *destination);
-    if (!writeDrawing(out, templateReader.get(), request, reading, report)) {
+    // The sheet's title block names the file as it lands: its name without the folder.
+    const std::string_view sheetFileName = destination == nullptr
+        ? std::string_view(result.outputPath).substr(result.outputPath.find_last_of("/\\") + 1)
+        : std::string_view(request.fileName);
+    if (!writeDrawing(out, templateReader.get(), request, reading, report, sheetFileName)) {
         if (file)
             file->discard();
         return;

@@ -3,6 +3,7 @@
 #include "conversion/drawing_kind.h"
 #include "conversion/helix_geometry.h"
 #include "conversion/spring_design.h"
+#include "conversion/spring_sheet.h"
 
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ struct ConvertRequest {
     std::string diameterIncrement = "0";
     std::string pitchIncrement = "0";
     WindingDirection direction = WindingDirection::Right;
-    // What the run writes; the wire model (Wire, Stl) needs a spring.
+    // What the run writes; the wire model (Wire, Stl) and the sheet need a spring.
     DrawingKind drawing = DrawingKind::CentreLine;
     std::string templatePath = std::string(kTemplatePath);
     std::string templateName = std::string(kTemplateName);
@@ -36,6 +37,8 @@ struct ConvertRequest {
     std::string profile;
     // A spring's own inputs; left as they are, the run draws the plain helix.
     SpringFields spring;
+    // The sheet's paper and texts, read only for DrawingKind::Sheet.
+    SheetFields sheet;
 };
 
 } // namespace quelix

@@ -18,7 +18,7 @@ std::optional<DrawingKind> drawingKindFromName(std::string_view name)
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
         [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    for (const DrawingKind kind : {DrawingKind::CentreLine, DrawingKind::Wire, DrawingKind::Stl}) {
+    for (const DrawingKind kind : {DrawingKind::CentreLine, DrawingKind::Wire, DrawingKind::Stl, DrawingKind::Sheet}) {
         if (lower == drawingKindName(kind))
             return kind;
     }

@@ -6,10 +6,11 @@
 namespace quelix {
 
 // What a run writes: the centre line in the DXF drawing (the classic drawing), the
-// wire as a closed mesh in the DXF drawing, or the wire as a binary STL file.
-enum class DrawingKind { CentreLine, Wire, Stl };
+// wire as a closed mesh in the DXF drawing, the wire as a binary STL file, or the
+// spring's 2D drawing with its table for a maker (spring_sheet.h).
+enum class DrawingKind { CentreLine, Wire, Stl, Sheet };
 
-// "centre-line", "wire", "stl": the names `--drawing` and the batch column take.
+// "centre-line", "wire", "stl", "sheet": the names `--drawing` and the batch column take.
 constexpr std::string_view drawingKindName(DrawingKind kind)
 {
     switch (kind) {
@@ -19,6 +20,8 @@ constexpr std::string_view drawingKindName(DrawingKind kind)
         return "wire";
     case DrawingKind::Stl:
         return "stl";
+    case DrawingKind::Sheet:
+        return "sheet";
     }
     return {};
 }

@@ -78,6 +78,9 @@ inline constexpr std::string_view kCannotWriteDestination = "図面を出力先�
 inline constexpr std::string_view kOutOfMemory = "メモリが足りないため、変換できません。";
 // The wire model (a drawing kind other than the centre line) asked for without a spring.
 inline constexpr std::string_view kWireModelNeedsSpring = "線材モデルはばねだけに出力できます。端部を選んでください。";
+// The spring's drawing (DrawingKind::Sheet) asked for without a spring, or on paper it has not.
+inline constexpr std::string_view kSheetNeedsSpring = "ばね図はばねだけに出力できます。端部を選んでください。";
+inline constexpr std::string_view kSheetSizeUnknown = "用紙の大きさは A4 か A3 にしてください。";
 
 // The texts with parts that vary, each part kPart, filled by the functions below.
 inline constexpr std::string_view kTemplateMissing = "…ファイルが存在しません";

@@ -351,10 +351,7 @@ std::vector<std::string> springWarnings(const SpringDesign& design, const Spring
     if (design.working.asked) {
         const std::vector<std::string> checked = checkWarnings(design, figures);
         warnings.insert(warnings.end(), checked.begin(), checked.end());
-        return warnings;
-    }
-    const double slenderness = figures.freeLength / design.meanDiameter;
-    if (slenderness > 4) {
+    } else if (const double slenderness = figures.freeLength / design.meanDiameter; slenderness > 4) {
         warnings.push_back(
             "自由長が平均径の" + shortNumber(slenderness) + "倍で、4倍を超えるため、座屈するおそれがあります。");
     }

@@ -620,8 +620,15 @@ TEST_F(SpringChecks, ConicalSpringsWarnOnEitherEndAndWhenTheirCoilsNest)
     EXPECT_DOUBLE_EQ(figures.freeLength, 15);
     EXPECT_DOUBLE_EQ(figures.solidLoad, figures.springRate * 14);
     ASSERT_FALSE(reading.warnings.empty());
-    EXPECT_EQ(reading.warnings.back(),
-        "径増分の半分（1.5 mm）が線径以上のため、押し縮めるとコイルが入れ子になります。密着高さは1 mmです。");
+    const std::string nesting
+        = "径増分の半分（1.5 mm）が線径以上のため、押し縮めるとコイルが入れ子になります。密着高さは1 mmです。";
+    EXPECT_EQ(reading.warnings.back(), nesting);
+    // Judged by the checks (a working height given), it still says that it nests.
+    request.spring.height1 = "10";
+    reading = readParameters(request);
+    ASSERT_TRUE(reading.accepted()) << reading.refusal;
+    ASSERT_FALSE(reading.warnings.empty());
+    EXPECT_EQ(reading.warnings.back(), nesting);
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "conversion/line_writer.h"
+#include "conversion/spring_design.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelix {
+
+// The paper of a spring's drawing, landscape: A4 (297 × 210 mm) or A3 (420 × 297 mm);
+// Auto takes A4 unless the view would be drawn larger on A3 than a reduction on A4.
+enum class SheetSize { Auto, A4, A3 };
+
+// "A4", "A3" (ASCII case and surrounding blanks ignored); an empty text is Auto; nullopt
+// for any other text.
+std::optional<SheetSize> sheetSizeFromName(std::string_view name);
+
+// The sheet's own inputs as typed: the paper, and the 表面処理 and 備考 rows of the table
+// (empty: rows left blank for the maker to fill in).
+struct SheetFields {
+    std::string size;
+    std::string finish;
+    std::string note;
+};
+
+// A scale of JIS Z 8314's preferred ones: 5:1 is {5, 1}, 1:2 is {1, 2}.
+struct SheetScale {
+    int drawn = 1;
+    int real = 1;
+    double factor() const { return static_cast<double>(drawn) / real; }
+};
+
+// Where the sheet puts things, in mm of paper from its lower left corner.
+struct SheetLayout {
+    SheetSize size = SheetSize::A4;
+    double width = 297.0;
+    double height = 210.0;
+    SheetScale scale;
+    // The border: 20 mm from the left edge (for filing), 10 mm from the others.
+    double borderLeft = 20.0;
+    double borderBottom = 10.0;
+    double borderRight = 287.0;
+    double borderTop = 200.0;
+    // The spring's axis: where its first seat is (the free length runs to the right).
+    double axisX = 0.0;
+    double axisY = 0.0;
+};
+
+// The paper, the scale and where the view goes, for `asked` (never Auto in the result):
+// the largest preferred scale at which the free length and the largest outer diameter fit
+// the view's area.
+SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked);
+
+// The spring's drawing as JIS B 0004 draws a compression spring, every entity in the plane
+// z = 0 and in mm of paper: the view of the spring in its free state, its axis horizontal,
+// each half turn a straight band of the wire's width with the coils' back halves hidden
+// where the front ones cover them (the middle coils of a long spring left out, their wire's
+// centre shown by thin chain lines), the axis, the dimensions of the free length, the outer
+// diameter and the wire (lines, filled arrowheads and text); the table of the spring's
+// specification (要目表) beside it; the border and the title block (図名, 尺度, 投影法 with
+// the third-angle symbol, the file name and the date). Text is in code page 932 as the
+// template's header declares. Ends the file.
+void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFields& fields, std::string_view fileName,
+    std::string_view date);
+
+// Today's date as the sheet writes it, "2026-12-13", in the machine's local time.
+std::string todaysDate();
+
+} // namespace quelix

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The spring's drawing (--drawing sheet) read back by ezdxf.
+
+    spring_sheet_readers.py QUELIX_CONVERT TEMPLATE
+
+For each spring of the table it writes NAME.dxf with --drawing sheet --figures and checks
+with ezdxf: the audit finds nothing; every entity lies in the plane z = 0 and inside the
+border; every row of the 要目表 is there with the figure it must carry (against the
+figures quelix-convert prints, to the digits the table writes them); the title block's
+scale, projection, file name and date; and the view: inside the free length's extension
+lines, the wire's outline spans exactly the free length and the largest outer diameter at
+the stated scale, and nothing else of the view reaches out of it. Exits 77 (skipped) when
+ezdxf is not installed.
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+try:
+    import ezdxf
+except ImportError:
+    print("ezdxf is not installed (Debian: python3-ezdxf); skipped")
+    sys.exit(77)
+
+SPRING = ["--wire", "2", "--diameter", "20", "--pitch", "6"]
+# name: options, the paper expected, and texts the table must show beyond the figures.
+SPRINGS = {
+    "closed": (["--ends", "closed", *SPRING, "--turns", "5"], "A4", {}),
+    "closed_ground": (["--ends", "closed-ground", *SPRING, "--turns", "5", "--dead-coils", "2"], "A4", {}),
+    "open": (["--ends", "open", *SPRING, "--turns", "4.5"], "A4", {}),
+    "open_ground": (["--ends", "open-ground", *SPRING, "--turns", "4"], "A4", {}),
+    "conical": (["--ends", "closed-ground", "--wire", "1", "--diameter", "10", "--diameter-increment", "2",
+                 "--pitch", "3", "--turns", "4"], "A4", {}),
+    "conical_down": (["--ends", "closed", "--wire", "1", "--diameter", "20", "--diameter-increment", "-2",
+                      "--pitch", "3", "--turns", "4"], "A4", {}),
+    # Working points and a grade: both heights' rows, the tolerances beside the figures.
+    "working": (["--ends", "closed-ground", *SPRING, "--turns", "5", "--height1", "28", "--height2", "22",
+                 "--grade", "2"], "A4", {"精度等級": "JIS B 2704-2 2級"}),
+    # Free length and the grade's free-length tolerance; the texts of the sheet's own rows.
+    "graded": (["--ends", "closed", *SPRING, "--turns", "6", "--grade", "1", "--finish", "ショットピーニング",
+                "--note", "端面は研削のこと", "--left"], "A4",
+               {"表面処理": "ショットピーニング", "備考": "端面は研削のこと", "巻方向": "左"}),
+    # Long: the middle coils left out (more than 12 coils with one dead coil an end); on A3 when asked.
+    "long": (["--ends", "closed-ground", "--wire", "1", "--diameter", "10", "--pitch", "3", "--turns", "30",
+              "--sheet-size", "A3"], "A3", {}),
+    # Too long for A4 but at 1:1: A3 by itself.
+    "large": (["--ends", "closed-ground", "--wire", "6", "--diameter", "50", "--pitch", "20", "--turns", "8"],
+              "A3", {}),
+    # Small: drawn enlarged.
+    "small": (["--ends", "closed-ground", "--wire", "0.3", "--diameter", "3", "--pitch", "1", "--turns", "4"],
+              "A4", {}),
+}
+PAPER = {"A4": (297.0, 210.0), "A3": (420.0, 297.0)}
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what)
+
+
+def convert(program, folder, name, options):
+    run = subprocess.run([program, "--name", name, "--drawing", "sheet", "--figures", *options], cwd=folder,
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit(f"{name}: exit {run.returncode}: {run.stderr}")
+    return {key: float(value) for key, value in re.findall(r"^(\w+)=(\S+)$", run.stdout, re.M)}
+
+
+def points_of(entity):
+    kind = entity.dxftype()
+    if kind == "LINE":
+        return [entity.dxf.start, entity.dxf.end]
+    if kind == "SOLID":
+        return [entity.dxf.vtx0, entity.dxf.vtx1, entity.dxf.vtx2, entity.dxf.vtx3]
+    if kind == "CIRCLE":
+        c, r = entity.dxf.center, entity.dxf.radius
+        return [c, (c[0] - r, c[1] - r, c[2]), (c[0] + r, c[1] + r, c[2])]
+    if kind == "TEXT":
+        pts = [entity.dxf.insert]
+        if entity.dxf.hasattr("align_point"):
+            pts.append(entity.dxf.align_point)
+        return pts
+    raise AssertionError(f"unexpected entity {kind}")
+
+
+def number(text):
+    found = re.match(r"\s*(-?[\d.]+)", text)
+    return float(found.group(1)) if found else None
+
+
+def close(text, value, digits=None):
+    """The table's number is the value to 0.01 (lengths) or to four significant digits."""
+    read = number(text)
+    if read is None:
+        return False
+    if digits == "length":
+        return abs(read - value) <= 0.005 + 1e-9
+    return abs(read - value) <= 0.5 * 10 ** (math.floor(math.log10(abs(value))) - 3) + 1e-9 if value else read == 0
+
+
+def text_of(entity):
+    """A TEXT's text, its DXF escapes \\U+XXXX decoded (for ² and what the code page has not), as ezdxf's
+    recover mode and CAD programs decode them."""
+    return ezdxf.decode_dxf_unicode(entity.dxf.text)
+
+
+def table_of(msp):
+    """The rows of the 要目表 and the title block: each label's text with the value on its baseline."""
+    texts = [e for e in msp if e.dxftype() == "TEXT"]
+    rows = {}
+    by_line = {}
+    for text in texts:
+        if text.dxf.get("halign", 0) != 0:
+            continue
+        by_line.setdefault(round(text.dxf.insert[1], 6), []).append(text)
+    for line in by_line.values():
+        line.sort(key=lambda t: t.dxf.insert[0])
+        if len(line) >= 2:
+            rows[text_of(line[0])] = text_of(line[1])
+        elif len(line) == 1:
+            rows.setdefault(text_of(line[0]), "")
+    return rows
+
+
+def check_view(name, msp, figures, scale, outer, border, conical):
+    # The view's side of the sheet: inside the border, left of the table's column (130 mm).
+    lines = [e for e in msp if e.dxftype() == "LINE"
+             and all(border[0] + 1e-6 < p[0] < border[2] - 130.0 - 1e-6 for p in (e.dxf.start, e.dxf.end))]
+    # The free length's extension lines: the two vertical lines that reach lowest.
+    verticals = [e for e in lines if abs(e.dxf.start[0] - e.dxf.end[0]) < 1e-9 and abs(e.dxf.start[1] - e.dxf.end[1]) > 5]
+    lowest = min(min(e.dxf.start[1], e.dxf.end[1]) for e in verticals)
+    extension = sorted({round(e.dxf.start[0], 9) for e in verticals
+                        if abs(min(e.dxf.start[1], e.dxf.end[1]) - lowest) < 1e-6})
+    check(len(extension) == 2, f"{name}: two extension lines of the free length")
+    if len(extension) != 2:
+        return
+    left, right = extension
+    check(abs((right - left) - figures["free_length"] * scale) < 1e-6,
+          f"{name}: the free length's dimension spans L0 at the scale ({right - left} vs {figures['free_length']} × {scale})")
+    top_of_extension = max(max(e.dxf.start[1], e.dxf.end[1]) for e in verticals
+                           if abs(min(e.dxf.start[1], e.dxf.end[1]) - lowest) < 1e-6)
+    bottom = top_of_extension + 2.0  # the extension line stops 2 mm short of the outline
+    axis = bottom + outer * scale / 2
+    window = (left - 1.0, bottom - 1.5, right + 1.0, bottom + outer * scale + 0.5)
+
+    def inside(p):
+        return window[0] - 1e-9 <= p[0] <= window[2] + 1e-9 and window[1] - 1e-9 <= p[1] <= window[3] + 1e-9
+
+    outline = []
+    for e in lines:
+        a, b = e.dxf.start, e.dxf.end
+        on_axis = abs(a[1] - axis) < 1e-6 and abs(b[1] - axis) < 1e-6
+        if on_axis:
+            continue
+        if inside(a) and inside(b):
+            outline.append(e)
+        elif inside(a) or inside(b):
+            check(False, f"{name}: a line of the view reaches out of it: {a} {b}")
+    xs = [p[0] for e in outline for p in (e.dxf.start, e.dxf.end)]
+    ys = [p[1] for e in outline for p in (e.dxf.start, e.dxf.end)]
+    check(outline and abs(min(xs) - left) < 1e-6 and abs(max(xs) - right) < 1e-6,
+          f"{name}: the outline runs from seat to seat ({min(xs)}..{max(xs)} vs {left}..{right})")
+    # A cylindrical coil's sides are the outer diameter apart; a conical one's widest side
+    # is at the outer diameter's top and the side across from it narrower.
+    check(outline and abs(max(ys) - (axis + outer * scale / 2)) < 1e-6,
+          f"{name}: the outline's top at the outer diameter at the scale ({max(ys) - axis} vs {outer * scale / 2})")
+    check(outline and (min(ys) >= axis - outer * scale / 2 - 1e-6 if conical
+                       else abs(min(ys) - (axis - outer * scale / 2)) < 1e-6),
+          f"{name}: the outline's bottom at the outer diameter at the scale ({axis - min(ys)} vs {outer * scale / 2})")
+
+
+def main():
+    program, template = os.path.abspath(sys.argv[1]), sys.argv[2]
+    with tempfile.TemporaryDirectory() as folder:
+        with open(template, "rb") as source, open(os.path.join(folder, "PreData.txt"), "wb") as copy:
+            copy.write(source.read())
+        for name, (options, paper, texts) in SPRINGS.items():
+            figures = convert(program, folder, name, options)
+            path = os.path.join(folder, name + ".dxf")
+            doc = ezdxf.readfile(path)
+            auditor = doc.audit()
+            check(not auditor.errors and not auditor.fixes,
+                  f"{name}: audit: {[str(e) for e in auditor.errors]} {[str(f) for f in auditor.fixes]}")
+            msp = doc.modelspace()
+            width, height = PAPER[paper]
+            border = (20.0, 10.0, width - 10.0, height - 10.0)
+            for entity in msp:
+                for p in points_of(entity):
+                    check(p[2] == 0.0, f"{name}: {entity.dxftype()} off the plane z = 0: {p}")
+                    check(border[0] - 1e-9 <= p[0] <= border[2] + 1e-9 and border[1] - 1e-9 <= p[1] <= border[3] + 1e-9,
+                          f"{name}: {entity.dxftype()} outside the border of {paper}: {p}")
+            lines = [e for e in msp if e.dxftype() == "LINE"]
+            check(any(abs(e.dxf.start[0] - border[2]) < 1e-9 and abs(e.dxf.end[1] - border[3]) < 1e-9 for e in lines),
+                  f"{name}: the border of {paper}")
+
+            rows = table_of(msp)
+            check("要目表" in [e.dxf.text for e in msp if e.dxftype() == "TEXT"], f"{name}: the table's title")
+            scale_text = rows.get("尺度", "")
+            found = re.fullmatch(r"(\d+):(\d+)", scale_text)
+            check(found is not None, f"{name}: the scale {scale_text!r}")
+            scale = int(found.group(1)) / int(found.group(2)) if found else 1.0
+            check(rows.get("図名") == "圧縮コイルばね", f"{name}: 図名 {rows.get('図名')!r}")
+            check(rows.get("投影法") == "第三角法", f"{name}: 投影法")
+            check(rows.get("ファイル名") == name + ".dxf", f"{name}: ファイル名 {rows.get('ファイル名')!r}")
+            check(re.fullmatch(r"\d{4}-\d\d-\d\d", rows.get("日付", "")) is not None, f"{name}: 日付")
+            check(sum(1 for e in msp if e.dxftype() == "CIRCLE") == 2, f"{name}: the third-angle symbol's circles")
+
+            # Every row with its figure.
+            wire = float(options[options.index("--wire") + 1])
+            expected = {
+                "材料": lambda t: t == "SWP-B",
+                "材料の直径": lambda t: close(t, wire, "length") and t.endswith(" mm"),
+                "コイル平均径": lambda t: t.endswith(" mm"),
+                "コイル外径": lambda t: t.endswith(" mm"),
+                "総巻数": lambda t: close(t, figures["total_coils"]),
+                "座巻数": lambda t: t == "0" if "open" in options[1] else t.startswith("各 "),
+                "有効巻数": lambda t: close(t, figures["active_coils"]),
+                "巻方向": lambda t: t == ("左" if "--left" in options else "右"),
+                "自由高さ": lambda t: close(t, figures["free_length"], "length") and t.endswith(" mm"),
+                "ばね定数": lambda t: close(t, figures["spring_rate"]) and t.endswith(" N/mm"),
+                "密着高さ": lambda t: close(t, figures["solid_height"], "length"),
+                "コイル端部の形状": lambda t: t.startswith(("クローズドエンド", "オープンエンド")),
+                "表面処理": lambda t: True,
+                "備考": lambda t: True,
+            }
+            for point in (1, 2):
+                if f"height_{point}" in figures:
+                    expected[f"指定高さ {point}"] = lambda t, p=point: close(t, figures[f"height_{p}"], "length")
+                    expected[f"その時の荷重 {point}"] = lambda t, p=point: close(t, figures[f"load_{p}"]) and " N" in t
+                    expected[f"応力 {point}"] = lambda t, p=point: close(t, figures[f"stress_{p}"]) and t.endswith(" N/mm²")
+                else:
+                    check(f"指定高さ {point}" not in rows, f"{name}: no working point {point} without its height")
+            for label, good in expected.items():
+                check(label in rows, f"{name}: the row {label}")
+                if label in rows:
+                    check(good(rows[label]), f"{name}: {label} = {rows[label]!r}")
+            for label, text in texts.items():
+                check(rows.get(label) == text, f"{name}: {label} = {rows.get(label)!r}, not {text!r}")
+            if "--grade" not in options:
+                check("±" not in "".join(rows.values()), f"{name}: no tolerance without a grade")
+                check("精度等級" not in rows, f"{name}: no grade row without a grade")
+            else:
+                for label, key in (("ばね定数", "tolerance_spring_rate"), ("コイル外径", "tolerance_outer_diameter"),
+                                   ("自由高さ", "tolerance_free_length"), ("その時の荷重 1", "tolerance_load_1")):
+                    if key in figures:
+                        tolerance = rows.get(label, "").split("± ")[-1]
+                        check(close(tolerance, figures[key]), f"{name}: {label}'s tolerance {rows.get(label)!r}")
+            conical = "--diameter-increment" in options
+            check(("～" in rows.get("コイル平均径", "")) == conical, f"{name}: a conical spring's diameters as a range")
+            check_view(name, msp, figures, scale, figures["outer_diameter"], border, conical)
+            # Dimension texts: the free length and the outer and wire diameters.
+            centred = [text_of(e) for e in msp if e.dxftype() == "TEXT" and e.dxf.get("halign", 0) == 1]
+            check(any(close(t, figures["free_length"], "length") for t in centred), f"{name}: the free length's text")
+            check(any(t.startswith("φ") and close(t[1:], figures["outer_diameter"], "length") for t in centred),
+                  f"{name}: the outer diameter's text")
+            check(any(t.startswith("φ") and close(t[1:], wire, "length") for t in centred), f"{name}: the wire's text")
+        # The middle coils of the long spring left out: fewer lines than a spring of 8 coils draws.
+        long_lines = sum(1 for e in ezdxf.readfile(os.path.join(folder, "long.dxf")).modelspace() if e.dxftype() == "LINE")
+        short_lines = sum(1 for e in ezdxf.readfile(os.path.join(folder, "large.dxf")).modelspace()
+                          if e.dxftype() == "LINE")
+        check(long_lines < 2 * short_lines, f"{name}: the long spring's middle coils left out ({long_lines} lines)")
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("every sheet read back as written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
