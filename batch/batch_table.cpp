@@ -58,7 +58,7 @@ std::string* fieldOf(ConvertRequest& request, std::string_view column)
         {"wire", &request.spring.wire}, {"free-length", &request.spring.freeLength},
         {"outer-diameter", &request.spring.outerDiameter}, {"height1", &request.spring.height1},
         {"height2", &request.spring.height2}, {"load1", &request.spring.load1}, {"load2", &request.spring.load2},
-        {"finish", &request.sheet.finish}, {"note", &request.sheet.note}};
+        {"finish", &request.sheet.finish}, {"note", &request.sheet.note}, {"profile", &request.profile}};
     for (const auto& [name, field] : fields) {
         if (name == column)
             return field;

@@ -1,7 +1,7 @@
 // The largest drawing Quelix accepts (10,000 turns, 720,001 vertices, 77 MB): a whole
 // Convert run against the floor of putting the same bytes in a file, on disk and on tmpfs;
 // its formatting alone; its peak memory. And the memory that copying a template with an
-// enormous line takes.
+// enormous line takes. The largest profile (10,000 coils in 1,000 rows) against it.
 #include "conversion/convert.h"
 #include "conversion/helix_drawing.h"
 #include "conversion/template_copy.h"
@@ -244,6 +244,61 @@ BENCHMARK_CAPTURE(LargestRunAgainstTheFloor, tmpfs, "/dev/shm")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+
+// The largest profile: 10,000 coils in 1,000 rows of 10, the pitch and the diameter going
+// from 2 and 10 to 3 and 12 and back, row after row, so that no two rows are alike.
+std::string largestProfile()
+{
+    std::string rows;
+    for (int row = 0; row < 1000; ++row)
+        rows += row % 2 == 0 ? "10:3:12 " : "10:2:10 ";
+    return rows;
+}
+
+// A whole run of the largest profile (its vertices computed by rows, formatted on the
+// calling thread) against the whole run of the largest helix, taken in turn within each
+// iteration; the counters give the medians and their ratio.
+void LargestProfileRunAgainstTheHelix(benchmark::State& state, const char* parent)
+{
+    const ScratchDirectory scratch(parent);
+    const ConvertRequest helix = largestRun(scratch.path());
+    ConvertRequest profile = helix;
+    profile.fileName = "profile";
+    profile.turns = "1";
+    profile.diameterIncrement = "0";
+    profile.pitchIncrement = "0";
+    profile.profile = largestProfile();
+    std::vector<double> profiles;
+    std::vector<double> helices;
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        bool written = true;
+        double profileTime = 0;
+        double helixTime = 0;
+        for (int step = 0; step < 2; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((step == 0) == (profiles.size() % 2 == 0)) {
+                written = convert(profile).written && written;
+                profileTime = secondsSince(start);
+            } else {
+                written = convert(helix).written && written;
+                helixTime = secondsSince(start);
+            }
+        }
+        if (!written)
+            state.SkipWithError("a file was not written");
+        profiles.push_back(profileTime);
+        helices.push_back(helixTime);
+        state.SetIterationTime(profileTime);
+    }
+    state.counters["profile_ms"] = median(profiles) * 1e3;
+    state.counters["helix_ms"] = median(helices) * 1e3;
+    state.counters["profile_per_helix"] = median(profiles) / median(helices);
+}
+BENCHMARK_CAPTURE(LargestProfileRunAgainstTheHelix, tmpfs, "/dev/shm")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // Computing and formatting the drawing alone, into memory that keeps nothing: on the
 // calling thread (0) and on as many threads as the machine has.

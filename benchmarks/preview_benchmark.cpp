@@ -80,6 +80,41 @@ void PreviewOfTheLargestSpring(benchmark::State& state)
 }
 BENCHMARK(PreviewOfTheLargestSpring)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The largest profile, 10,000 coils in 1,000 rows whose pitch and diameter change in each:
+// each row a helix of a pitch and a diameter increment to sample; as a plain helix and as
+// an open-ended spring of wire 0.5, its wire outline included.
+void PreviewOfTheLargestProfile(benchmark::State& state)
+{
+    PreviewRequest request;
+    request.fields.diameter = "10";
+    request.fields.pitch = "2";
+    for (int row = 0; row < 1000; ++row)
+        request.fields.profile += row % 2 == 0 ? "10:3:12 " : "10:2:10 ";
+    if (state.range(1) == 1) {
+        request.fields.spring.endType = "open";
+        request.fields.spring.wire = "0.5";
+    }
+    const double side = static_cast<double>(state.range(0));
+    request.rects = {PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}};
+    std::size_t segments = 0;
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        const PreviewPicture picture = drawPreview(request);
+        if (!picture.refusal.empty())
+            state.SkipWithError("refused");
+        segments = 0;
+        for (const ViewPicture& view : picture.views)
+            segments += view.helix.size() + view.wireOutline.size();
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments_painted"] = static_cast<double>(segments);
+}
+BENCHMARK(PreviewOfTheLargestProfile)
+    ->ArgsProduct({{300, 600}, {0, 1}})
+    ->ArgNames({"side", "spring"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 void PreviewOfATypicalSpring(benchmark::State& state)
 {
     PreviewRequest request;

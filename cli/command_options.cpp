@@ -21,11 +21,11 @@ namespace quelix {
 namespace {
 
 // Options that take a value; "--opt=" with nothing after it gives the empty value.
-constexpr std::array<std::string_view, 33> kValueOptions = {"--diameter", "--pitch", "--turns", "--diameter-increment",
-    "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends", "--wire",
-    "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus", "--height1",
-    "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade", "--shard",
-    "--report", "--drawing", "--clearance", "--sheet-size", "--finish", "--note"};
+constexpr std::array<std::string_view, 34> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
+    "--diameter-increment", "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends",
+    "--wire", "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus",
+    "--height1", "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade",
+    "--shard", "--report", "--drawing", "--clearance", "--sheet-size", "--finish", "--note"};
 constexpr std::array<std::string_view, 6> kFlags = {"--left", "--right", "--figures", "--help", "-h", "--version"};
 // The spring's options besides --ends, which mean nothing without it.
 constexpr std::array<std::string_view, 16> kSpringOptions = {"--wire", "--dead-coils", "--transition", "--free-length",
@@ -137,6 +137,13 @@ spring's) and vertex_count, total_height, final_diameter, final_pitch and
 helix_length, in mm, N, N/mm, N/mm² and g; with --drawing wire or stl also
 wire_volume (mm³, the mesh's own) and face_count (its triangles).
 
+Profile: --profile "3:6:20 2:9:24 3:6:20" gives the pitch and the (mean) diameter by
+rows of coils, each changing linearly from the row before, the first from --pitch and
+--diameter; the coils are the rows' sum. With --ends the dead coils and transitions
+attach at the end diameters, spring_rate is the initial rate of the load curve (coils
+close one after another), load_1 and load_2 lie on that curve, and --figures adds
+profile_rows, first_contact_load and first_contact_height.
+
 Wire model: --drawing wire adds to the spring's drawing the wire itself, a closed
 surface of triangles (polyface meshes on the layer WIRE); --drawing stl writes that
 surface alone as NAME.stl, named as the drawing is. Both need --ends.
@@ -227,6 +234,9 @@ void addOptions(CLI::App& app, CommandLine& line)
         "--turns", request.turns, "Number of turns N, not necessarily whole (with --ends: the active coils Na)");
     app.add_option("--diameter-increment", request.diameterIncrement, "Diameter increment per turn");
     app.add_option("--pitch-increment", request.pitchIncrement, "Pitch increment per turn");
+    app.add_option("--profile", request.profile,
+        "Pitch and diameter by rows \"coils:pitch:diameter ...\", each row going linearly from the one before "
+        "(the first from --pitch and --diameter); in place of --turns and the increments");
     app.add_flag("--left", line.left, "Left-handed winding")
         ->excludes(app.add_flag("--right", line.right, "Right-handed winding (the default)"));
     auto* directory
@@ -353,6 +363,11 @@ std::string checkOptions(const CLI::App& app, const CommandLine& line)
     const DrawingKind drawing = drawingKindFromName(line.drawing).value_or(DrawingKind::CentreLine);
     if (line.batch.empty() && line.request.spring.endType.empty() && drawing != DrawingKind::CentreLine)
         return "--drawing " + std::string(drawingKindName(drawing)) + " needs --ends";
+    // The rows give the coils and how the pitch and the diameter change.
+    for (const std::string_view option : {"--turns", "--pitch-increment", "--diameter-increment"}) {
+        if (app.count("--profile") > 0 && app.count(std::string(option)) > 0)
+            return "--profile replaces " + std::string(option) + "; give one or the other";
+    }
     // The sheet's options mean nothing for another drawing; a table may ask for sheets in its rows.
     for (const std::string_view option : {"--sheet-size", "--finish", "--note"}) {
         if (line.batch.empty() && drawing != DrawingKind::Sheet && app.count(std::string(option)) > 0)

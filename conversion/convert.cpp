@@ -101,6 +101,8 @@ bool writeDrawing(LineWriter& out, TemplateReader* templateReader, const Convert
             writeSpringSheet(out, *reading.spring, request.sheet, sheetFileName, todaysDate());
         else if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
             writeSpringDrawing(out, kLayerName, *reading.spring);
+        else if (copied == TemplateCopyResult::EntitiesCopied && !reading.profile.empty())
+            writeProfileHelixDrawing(out, kLayerName, reading.parameters, reading.profile);
         else if (copied == TemplateCopyResult::EntitiesCopied)
             writeHelixDrawing(out, kLayerName, reading.parameters);
     }

@@ -32,6 +32,9 @@ struct ConvertRequest {
     DrawingKind drawing = DrawingKind::CentreLine;
     std::string templatePath = std::string(kTemplatePath);
     std::string templateName = std::string(kTemplateName);
+    // The pitch and diameter by rows, "coils:pitch:diameter ...", from the pitch and the
+    // diameter fields (spring_profile.h); empty: none. The turns are then the rows' sum.
+    std::string profile;
     // A spring's own inputs; left as they are, the run draws the plain helix.
     SpringFields spring;
     // The sheet's paper and texts, read only for DrawingKind::Sheet.

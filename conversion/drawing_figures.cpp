@@ -32,6 +32,13 @@ std::vector<DrawingFigure> drawingFigures(const ParameterReading& reading)
             {"wire_length", f.wireLength},
             {"mass", f.mass},
         };
+        if (f.profiled) {
+            list.push_back({"profile_rows", static_cast<double>(reading.spring->profile.rows().size())});
+            list.push_back({"first_contact_load", f.firstContactLoad});
+            list.push_back({"first_contact_height", f.firstContactHeight});
+        }
+    } else if (!reading.profile.empty()) {
+        list.push_back({"profile_rows", static_cast<double>(reading.profile.rows().size())});
     }
     const HelixFigures h = helixFigures(reading);
     list.insert(list.end(),

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,29 @@ constexpr std::string_view kRatePrefix = "\x82\xCE\x82\xCB\x92\xE8\x90\x94\x3D";
 constexpr std::array<std::string_view, 2> kHeightPrefixes
     = {"\x8E\x77\x92\xE8\x8D\x82\x82\xB3\x31\x3D", "\x8E\x77\x92\xE8\x8D\x82\x82\xB3\x32\x3D"};
 constexpr std::array<std::string_view, 2> kLoadPrefixes = {"\x89\xD7\x8F\x64\x31\x3D", "\x89\xD7\x8F\x64\x32\x3D"};
+
+// プロファイル= in Shift-JIS.
+constexpr std::string_view kProfilePrefix = "\x83\x76\x83\x8D\x83\x74\x83\x40\x83\x43\x83\x8B\x3D";
+// The most bytes of rows a label line holds: old readers keep 256 characters of a text.
+constexpr std::size_t kProfileLineBytes = 200;
+
+// The rows as lines of text, each "プロファイル=" and as many whole rows as fit.
+std::vector<std::string> profileLines(const SpringProfile& profile)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const ProfileRow& row : profile.rows()) {
+        const std::string text = profileText({row});
+        if (!line.empty() && line.size() + 1 + text.size() > kProfileLineBytes) {
+            lines.push_back(std::string(kProfilePrefix) + line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + text;
+    }
+    if (!line.empty())
+        lines.push_back(std::string(kProfilePrefix) + line);
+    return lines;
+}
 
 // 端部= and the end type's caption (endTypeCaption()) in Shift-JIS.
 std::string_view endTypeLabel(EndType type)
@@ -194,6 +218,26 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
     writeDrawing(out, layer, p, g, [&] { writeVertexRecords(out, layer, p, g.vertexCount(), workers); }, {});
 }
 
+void writeProfileHelixDrawing(
+    LineWriter& out, std::string_view layer, const HelixParameters& parameters, const SpringProfile& profile)
+{
+    HelixParameters labelled = parameters;
+    labelled.turns = profile.coils();
+    const HelixGeometry g = profileHelixGeometry(labelled, profile);
+    const SpringCentreLine line(labelled, profile);
+    // As long as the largest helix: formatted on the workers as its records are.
+    const auto writeVertices = [&] {
+        writeVertexRecords(
+            out, layer, line.vertexCount(), [&line](std::size_t index) { return line.vertex(index); },
+            formattingWorkers(line.vertexCount(), layer));
+    };
+    const std::vector<std::string> texts = profileLines(profile);
+    std::vector<Label> labels;
+    for (const std::string& text : texts)
+        labels.push_back({text, std::nullopt});
+    writeDrawing(out, layer, labelled, g, writeVertices, std::span<const Label>(labels));
+}
+
 void writeSpringDrawing(LineWriter& out, std::string_view layer, const SpringDesign& spring)
 {
     const HelixParameters labelled = {
@@ -226,8 +270,11 @@ void writeSpringDrawing(LineWriter& out, std::string_view layer, const SpringDes
         if (!heights[i])
             continue;
         springLabels.push_back({kHeightPrefixes[i], *heights[i], " mm"});
-        springLabels.push_back({kLoadPrefixes[i], figures.springRate * (figures.freeLength - *heights[i]), " N"});
+        springLabels.push_back({kLoadPrefixes[i], loadAtHeight(spring, figures, *heights[i]), " N"});
     }
+    const std::vector<std::string> texts = profileLines(spring.profile);
+    for (const std::string& text : texts)
+        springLabels.push_back({text, std::nullopt});
     writeDrawing(out, layer, labelled, g, writeVertices, std::span<const Label>(springLabels));
 }
 

@@ -3,6 +3,7 @@
 #include "conversion/helix_geometry.h"
 #include "conversion/line_writer.h"
 #include "conversion/spring_design.h"
+#include "conversion/spring_profile.h"
 
 #include <cstddef>
 #include <string_view>
@@ -28,6 +29,14 @@ void writeHelixDrawing(LineWriter& out, std::string_view layer, const HelixParam
 // increment of 0, and above them six more lines for the spring: 線径=, 端部=, 有効巻数=,
 // 総巻数=, 自由長= and ばね定数= (N/mm), in Shift-JIS as the template's code page asks.
 void writeSpringDrawing(LineWriter& out, std::string_view layer, const SpringDesign& spring);
+
+// The drawing of a plain helix by rows: the same records, the polyline following the
+// profile (SpringCentreLine), the axis up to its rise, the six labels recording the start
+// diameter and pitch, the rows' coils and increments of 0, and above them the rows,
+// "プロファイル=3:6:20 2:9:24" in Shift-JIS, as many rows a line as fit in 200 bytes.
+// A spring with a profile has the same lines above its own.
+void writeProfileHelixDrawing(
+    LineWriter& out, std::string_view layer, const HelixParameters& parameters, const SpringProfile& profile);
 
 // The threads the first form formats with: none for a helix of a single block of
 // vertices, as many as the machine has for a longer one.

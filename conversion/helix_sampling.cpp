@@ -1,10 +1,13 @@
 #include "conversion/helix_sampling.h"
 
+#include "conversion/spring_geometry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace quelix {
 namespace {
@@ -113,7 +116,15 @@ HelixSurvey surveyHelix(const HelixParameters& p, std::size_t count)
     return survey;
 }
 
-std::vector<std::vector<std::size_t>> sampleHelix(const HelixParameters& p, std::size_t count, const ViewSampling& view)
+namespace {
+
+// The vertices to draw of a line of `count` vertices, a vertex every 5°: whole turns
+// where `turnStep(t)` (pixels a vertex of turn t may lie from the one a turn after it)
+// says the view tells them apart, and within a drawn turn every vertex or every few, as
+// `bend(t)` (pixels of the turn's bend) allows.
+std::vector<std::vector<std::size_t>> sampleTurns(std::size_t count, const ViewSampling& view,
+    const std::function<double(std::size_t)>& turnStep, const std::function<double(std::size_t)>& bend,
+    const std::function<bool(std::size_t)>& shownAlready = {})
 {
     std::vector<std::vector<std::size_t>> polylines;
     if (count == 0)
@@ -122,23 +133,6 @@ std::vector<std::vector<std::size_t>> sampleHelix(const HelixParameters& p, std:
     const std::size_t fullTurns = last / kVerticesPerTurn;
     const double turnBudget = 2 * kTurnShare * view.tolerance;
     const double vertexBudget = kVertexShare * view.tolerance;
-    const double weight = std::abs(view.riseWeight);
-
-    // The largest distance from the axis over turns `first` to `first + 2`.
-    const auto radiusOver = [&](std::size_t firstTurn, std::size_t turns) {
-        const double from = angleOf(firstTurn * kVerticesPerTurn);
-        const double to = angleOf(std::min(last, (firstTurn + turns) * kVerticesPerTurn));
-        return std::max(std::abs(diameterAt(p, from)), std::abs(diameterAt(p, to))) / 2;
-    };
-    // How far, in pixels, a vertex of turn t may lie from the vertex a turn after it: the
-    // change of radius, the rise seen in the view and the drift of the angle.
-    const double radiusStep = std::abs(p.diameterIncrement) / 2;
-    const auto turnStep = [&](std::size_t t) {
-        const double twice = 2 * static_cast<double>(t);
-        const double rise = std::max(
-            std::abs(p.pitch + p.pitchIncrement * (twice + 1)), std::abs(p.pitch + p.pitchIncrement * (twice + 3)));
-        return view.toPixelLength(radiusStep + weight * rise + radiusOver(t, 2) * kDriftPerTurn);
-    };
 
     // Turns drawn: the first and the last whole turns, and between them as few as leave no
     // turn farther than half the budget from a drawn one (each lies between two drawn turns
@@ -162,17 +156,16 @@ std::vector<std::vector<std::size_t>> sampleHelix(const HelixParameters& p, std:
     const bool partialTurn = last % kVerticesPerTurn != 0 || count == 1;
     if (partialTurn)
         drawnTurns.push_back(fullTurns);
+    if (shownAlready)
+        std::erase_if(drawnTurns, shownAlready);
 
     // Within a turn, a chord over h radians strays from the curve by at most h²/8 times
-    // its bend (the radius, twice the radius's change per radian, the height's second
-    // derivative seen in the view), and the file's own chords by (5°)²/8 times the same.
-    const double radiusPerRadian = std::abs(p.diameterIncrement) / (4 * std::numbers::pi);
-    const double risePerRadian2 = std::abs(p.pitchIncrement) / (2 * std::numbers::pi * std::numbers::pi);
+    // its bend, and the file's own chords by (5°)²/8 times the same.
     constexpr std::array<std::size_t, 5> kStrides = {18, 12, 6, 3, 2};
     for (const std::size_t t : drawnTurns) {
         const std::size_t from = t * kVerticesPerTurn;
         const std::size_t to = std::min(last, from + kVerticesPerTurn);
-        const double bendPixels = view.toPixelLength(radiusOver(t, 1) + 2 * radiusPerRadian + weight * risePerRadian2);
+        const double bendPixels = bend(t);
         std::size_t stride = 1;
         for (const std::size_t candidate : kStrides) {
             const double h = static_cast<double>(candidate) * kStepRadians;
@@ -187,6 +180,85 @@ std::vector<std::vector<std::size_t>> sampleHelix(const HelixParameters& p, std:
         polyline.push_back(to);
     }
     return polylines;
+}
+
+} // namespace
+
+std::vector<std::vector<std::size_t>> sampleHelix(const HelixParameters& p, std::size_t count, const ViewSampling& view)
+{
+    if (count == 0)
+        return {};
+    const std::size_t last = count - 1;
+    const double weight = std::abs(view.riseWeight);
+
+    // The largest distance from the axis over turns `first` to `first + 2`.
+    const auto radiusOver = [&](std::size_t firstTurn, std::size_t turns) {
+        const double from = angleOf(firstTurn * kVerticesPerTurn);
+        const double to = angleOf(std::min(last, (firstTurn + turns) * kVerticesPerTurn));
+        return std::max(std::abs(diameterAt(p, from)), std::abs(diameterAt(p, to))) / 2;
+    };
+    // How far, in pixels, a vertex of turn t may lie from the vertex a turn after it: the
+    // change of radius, the rise seen in the view and the drift of the angle.
+    const double radiusStep = std::abs(p.diameterIncrement) / 2;
+    const auto turnStep = [&](std::size_t t) {
+        const double twice = 2 * static_cast<double>(t);
+        const double rise = std::max(
+            std::abs(p.pitch + p.pitchIncrement * (twice + 1)), std::abs(p.pitch + p.pitchIncrement * (twice + 3)));
+        return view.toPixelLength(radiusStep + weight * rise + radiusOver(t, 2) * kDriftPerTurn);
+    };
+    // The bend: the radius, twice the radius's change per radian, the height's second
+    // derivative seen in the view.
+    const double radiusPerRadian = std::abs(p.diameterIncrement) / (4 * std::numbers::pi);
+    const double risePerRadian2 = std::abs(p.pitchIncrement) / (2 * std::numbers::pi * std::numbers::pi);
+    const auto bend = [&](std::size_t t) {
+        return view.toPixelLength(radiusOver(t, 1) + 2 * radiusPerRadian + weight * risePerRadian2);
+    };
+    return sampleTurns(count, view, turnStep, bend);
+}
+
+std::vector<std::vector<std::size_t>> sampleCentreLine(
+    const SpringCentreLine& line, std::size_t count, const ViewSampling& view)
+{
+    const double weight = std::abs(view.riseWeight);
+    // The largest of `value` at the half turns from turn t to t + turns: the rise and the
+    // diameter are piecewise linear, their knots a row or a transition apart.
+    const auto largestOver = [&](std::size_t t, double turns, const auto& value) {
+        double most = 0;
+        for (double at = static_cast<double>(t); at <= static_cast<double>(t) + turns; at += 0.5)
+            most = std::max(most, std::abs(value(std::min(at, line.totalTurns()))));
+        return most;
+    };
+    const auto diameter = [&](double at) { return line.diameterAt(at); };
+    const auto slope = [&](double at) { return line.diameterSlopeAt(at); };
+    const auto rise = [&](double at) { return line.pitchAt(at); };
+    const auto riseSlope = [&](double at) { return line.pitchSlopeAt(at); };
+    const auto turnStep = [&](std::size_t t) {
+        return view.toPixelLength(largestOver(t, 2, slope) / 2 + weight * largestOver(t, 2, rise)
+            + largestOver(t, 2, diameter) / 2 * kDriftPerTurn);
+    };
+    const auto bend = [&](std::size_t t) {
+        return view.toPixelLength(largestOver(t, 1, diameter) / 2 + largestOver(t, 1, slope) / (2 * std::numbers::pi)
+            + weight * largestOver(t, 1, riseSlope) / (4 * std::numbers::pi * std::numbers::pi));
+    };
+    // Seen from above a turn is its radius around the same angles, whatever its height:
+    // one whose radius, at its start, middle and end, falls in the same cells a quarter of
+    // the tolerance wide as one drawn already lies within that of it, and is left out.
+    std::set<std::array<long long, 3>> shown;
+    const auto shownAlready = [&](std::size_t t) {
+        if (view.riseWeight != 0)
+            return false;
+        const double cell = view.tolerance / 4;
+        std::array<long long, 3> key{};
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const double at = std::min(static_cast<double>(t) + 0.5 * static_cast<double>(i), line.totalTurns());
+            const double cells = std::floor(view.toPixelLength(line.diameterAt(at) / 2) / cell);
+            if (!(std::abs(cells) < 1e15))
+                return false;
+            key[i] = static_cast<long long>(cells);
+        }
+        return !shown.insert(key).second;
+    };
+    return sampleTurns(count, view, turnStep, bend, shownAlready);
 }
 
 } // namespace quelix

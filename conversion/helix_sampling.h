@@ -43,4 +43,12 @@ struct ViewSampling {
 std::vector<std::vector<std::size_t>> sampleHelix(
     const HelixParameters& parameters, std::size_t vertexCount, const ViewSampling& view);
 
+class SpringCentreLine;
+
+// The same for a centre line whose rise and diameter change by pieces (a profile's): its
+// turns and vertices picked by the same rule, from the largest rise, diameter and their
+// changes over each turn, so that a line of a thousand rows is sampled as one.
+std::vector<std::vector<std::size_t>> sampleCentreLine(
+    const SpringCentreLine& line, std::size_t count, const ViewSampling& view);
+
 } // namespace quelix

@@ -139,7 +139,9 @@ std::vector<std::string> inputRefusals()
              kTransitionOutOfRange, kShearModulusNotPositive, kFreeLengthLeavesNoGap, kOutOfMemory, kTemplateMissing,
              kTemplateUnreadable, kTemplateWithoutEntities, kValueTooLarge, kValueTooSmall, kUnknownMaterial,
              kFreeLengthBelowSolidHeight, kClosedEndWithoutDeadCoils, kClearanceNegative, kDiameterIncrementNotNumber,
-             kWireModelNeedsSpring, kSheetNeedsSpring, kSheetSizeUnknown})
+             kWireModelNeedsSpring, kSheetNeedsSpring, kSheetSizeUnknown, kProfileRowNotThreeNumbers,
+             kProfileValueTooLarge, kProfileCoilsNotPositive, kProfileTooManyCoils, kProfileTooManyRows,
+             kProfileCoilsTouch, kProfileDiameterNotAboveWire, kProfileBesideTurns, kProfileBesideFreeLength})
         texts.emplace_back(text);
     return texts;
 }

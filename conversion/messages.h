@@ -55,6 +55,23 @@ inline constexpr std::string_view kClearanceNegative = "すき間には0以上�
 inline constexpr std::string_view kDiameterIncrementNotNumber = "径増分には数値を入力してください。";
 inline constexpr std::string_view kFreeLengthLeavesNoGap
     = "この自由長では有効部のピッチが線径以下になり、コイルが接触します。自由長を長くしてください。";
+// A profile of rows (spring_profile.h), each refusal naming its row as kPart.
+inline constexpr std::string_view kProfileRowNotThreeNumbers
+    = "プロファイルの…行目を「巻数:ピッチ:平均径」の3つの数値にしてください。";
+inline constexpr std::string_view kProfileValueTooLarge = "プロファイルの…行目の値が大きすぎます。";
+inline constexpr std::string_view kProfileCoilsNotPositive = "プロファイルの…行目の巻数には正の値を入力してください。";
+inline constexpr std::string_view kProfileTooManyCoils
+    = "プロファイルの巻数の合計が…行目で10000巻を超えます。10000巻以下にしてください。";
+inline constexpr std::string_view kProfileTooManyRows
+    = "プロファイルの行が多すぎます（…行目）。1000行以下にしてください。";
+inline constexpr std::string_view kProfileCoilsTouch
+    = "プロファイルの…行目のピッチでは有効部のコイルが接触します。ピッチを大きくしてください。";
+inline constexpr std::string_view kProfileDiameterNotAboveWire
+    = "プロファイルの…行目の平均径が線径以下です。平均径を線径より大きくしてください。";
+inline constexpr std::string_view kProfileBesideTurns
+    = "プロファイルを使うときは、巻数、ピッチ増分、径増分は入力できません。";
+inline constexpr std::string_view kProfileBesideFreeLength
+    = "プロファイルを使うときは、自由長ではなくピッチを入力してください。";
 // The drawing was going to a stream (standard output), which stopped taking it.
 inline constexpr std::string_view kCannotWriteDestination = "図面を出力先に書き込めません。";
 // The memory ran out during a run (ulimit -v, or a machine that has no more to give).

@@ -3,7 +3,12 @@
 #include "conversion/field_captions.h"
 #include "conversion/field_text.h"
 #include "conversion/messages.h"
+#include "conversion/spring_profile.h"
 #include "conversion/spring_reading.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace quelix {
 namespace {
@@ -12,6 +17,31 @@ namespace {
 // to it keeps the last angle within kMaxDrawnAngle.
 constexpr double kMaxTurns = kMaxDrawnAngle / 360.0;
 static_assert(kMaxTurns == 10000);
+
+// A plain helix by rows: the turns are their sum, and the increments are not given.
+ParameterReading readHelixProfile(const ConvertRequest& request, ParameterReading& reading)
+{
+    ProfileRows rows = readProfileRows(request.profile);
+    if (!rows.refusal.empty()) {
+        reading.refusal = std::move(rows.refusal);
+        return reading;
+    }
+    const std::string folded = foldFullWidth(request.turns);
+    const std::string_view turns = trimBlanks(folded);
+    HelixParameters& p = reading.parameters;
+    if ((!turns.empty() && turns != "1") || p.diameterIncrement != 0 || p.pitchIncrement != 0) {
+        reading.refusal = messages::kProfileBesideTurns;
+        return reading;
+    }
+    p.turns = 0.0;
+    for (const ProfileRow& row : rows.rows)
+        p.turns += row.coils;
+    SpringProfile profile(p.pitch, p.diameter, std::move(rows.rows));
+    // One pitch and one diameter: the helix of those, drawn as it always was.
+    if (!profile.constant())
+        reading.profile = std::move(profile);
+    return reading;
+}
 
 } // namespace
 
@@ -63,6 +93,8 @@ ParameterReading readParameters(const ConvertRequest& request)
     }
     // The count as read, before its angle is rounded: 10000.0013 turns is more than the
     // message allows, though its last angle rounds to that of 10,000 turns.
+    if (!isBlankField(request.profile))
+        return readHelixProfile(request, reading);
     if (p.turns > kMaxTurns)
         reading.refusal = messages::kTooManyTurns;
     return reading;

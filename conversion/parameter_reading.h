@@ -4,6 +4,7 @@
 #include "conversion/helix_geometry.h"
 #include "conversion/number_rule.h"
 #include "conversion/spring_design.h"
+#include "conversion/spring_profile.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ struct ParameterReading {
     // direction, which its drawing's six labels record.
     HelixParameters parameters;
     std::optional<SpringDesign> spring; // set when the fields ask for a spring
+    // A plain helix's pitch and diameter by rows (a spring's is its design's); empty: none.
+    SpringProfile profile;
     std::vector<std::string> warnings; // a spring's, in order: shown, never refusing
     std::string refusal; // empty when the fields are accepted
 

@@ -80,11 +80,14 @@ class DrawnLine {
 public:
     explicit DrawnLine(const ParameterReading& reading)
         : parameters_(reading.parameters)
-        , design_(reading.spring)
     {
         if (reading.spring) {
             spring_.emplace(*reading.spring);
             geometry_ = springDrawingGeometry(*reading.spring);
+            count_ = spring_->vertexCount();
+        } else if (!reading.profile.empty()) {
+            spring_.emplace(parameters_, reading.profile);
+            geometry_ = profileHelixGeometry(parameters_, reading.profile);
             count_ = spring_->vertexCount();
         } else {
             geometry_ = helixGeometry(parameters_);
@@ -92,6 +95,8 @@ public:
         }
     }
     bool isSpring() const { return spring_.has_value(); }
+    bool profiled() const { return spring_ && spring_->profiled(); }
+    const SpringCentreLine* centreLine() const { return spring_ ? &*spring_ : nullptr; }
     const HelixParameters& parameters() const { return parameters_; }
     const HelixGeometry& geometry() const { return geometry_; }
     std::size_t count() const { return count_; }
@@ -143,11 +148,12 @@ public:
             runs.push_back({from, to,
                 HelixParameters{
                     .diameter = spring_->diameterAt(static_cast<double>(from) / kPerTurn),
-                    .pitch = stretch.pitch,
+                    .pitch = stretch.pitch + stretch.pitchSlope * (static_cast<double>(from) / kPerTurn - stretch.from),
                     .turns = 0.0,
-                    .diameterIncrement = design_->diameterIncrement,
-                    .pitchIncrement = 0.0,
-                    .direction = design_->direction,
+                    .diameterIncrement = stretch.diameterIncrement,
+                    // The helix's height p·t + δP·t² rises by p + 2·δP·t a turn.
+                    .pitchIncrement = stretch.pitchSlope / 2,
+                    .direction = parameters_.direction,
                 }});
             next = to;
         }
@@ -160,7 +166,6 @@ private:
     std::int32_t lastAngle() const { return count_ > 0 ? geometry_.lastAngle : 0; }
 
     HelixParameters parameters_;
-    std::optional<SpringDesign> design_;
     std::optional<SpringCentreLine> spring_;
     HelixGeometry geometry_;
     std::size_t count_ = 0;
@@ -316,6 +321,13 @@ std::vector<std::vector<std::size_t>> viewPolylines(const DrawnLine& drawn, cons
         else
             polylines.push_back(polyline);
     };
+    // A profile's rows are sampled as one line, not row by row: each row's first and last
+    // turns would make a thousand rows draw every turn.
+    if (drawn.profiled()) {
+        for (const std::vector<std::size_t>& polyline : sampleCentreLine(*drawn.centreLine(), drawn.count(), sampling))
+            append(polyline);
+        return polylines;
+    }
     for (const VertexRun& run : drawn.runs()) {
         if (run.helix) {
             for (std::vector<std::size_t> polyline : sampleHelix(*run.helix, run.last - run.first + 1, sampling)) {

@@ -122,6 +122,22 @@ double totalCoils(EndType type, double activeCoils, double deadCoils)
 double freeLengthFor(const SpringDesign& design, double pitch)
 {
     const double d = design.wireDiameter;
+    if (!design.profile.empty()) {
+        // The profile's rise in place of p·Na; the dead coils, of one diameter, stack by d.
+        const SpringProfile& profile = design.profile;
+        const double ne = design.deadCoils;
+        switch (design.endType) {
+        case EndType::Closed:
+            return profile.totalRise() + 2 * ne * d + d;
+        case EndType::ClosedGround:
+            return profile.totalRise() + 2 * ne * d;
+        case EndType::Open:
+            return profile.totalRise() + d;
+        case EndType::OpenGround:
+            return profile.totalRise() + (profile.startPitch() + profile.endPitch()) / 2;
+        }
+        return 0.0;
+    }
     const double r = stackedRise(d, design.diameterIncrement);
     const double na = design.activeCoils;
     const double ne = design.deadCoils;
@@ -160,8 +176,15 @@ double pitchFor(const SpringDesign& design, double freeLength)
 double solidHeight(const SpringDesign& design)
 {
     const double d = design.wireDiameter;
-    const double stacked
-        = stackedRise(d, design.diameterIncrement) * totalCoils(design.endType, design.activeCoils, design.deadCoils);
+    const double total = totalCoils(design.endType, design.activeCoils, design.deadCoils);
+    double stacked = stackedRise(d, design.diameterIncrement) * total;
+    if (!design.profile.empty()) {
+        // Each row's coils by its own stacked rise; the coils beyond the active ones by d.
+        const SpringProfile& profile = design.profile;
+        stacked = d * (total - profile.coils());
+        for (std::size_t row = 0; row < profile.rows().size(); ++row)
+            stacked += profile.rows()[row].coils * stackedRise(d, profile.diameterStep(row));
+    }
     return std::max(isGround(design.endType) ? stacked : stacked + d, d);
 }
 
@@ -270,10 +293,43 @@ SpringFigures springFigures(const SpringDesign& design)
     f.innerDiameter = std::min(design.meanDiameter, atEnd) - d;
     f.smallestIndex = std::min(design.meanDiameter, atEnd) / d;
     f.largestIndex = std::max(design.meanDiameter, atEnd) / d;
+    if (!design.profile.empty()) {
+        const SpringProfile& profile = design.profile;
+        const ProfileLoadCurve curve(profile, d, design.shearModulus);
+        f.profiled = true;
+        f.conical = false;
+        f.springRate = curve.initialRate();
+        const double smallest = profile.smallestDiameter();
+        const double largestD = profile.largestDiameter();
+        f.springIndex = largestD / d;
+        f.wahlFactor = (4 * f.springIndex - 1) / (4 * f.springIndex - 4) + 0.615 / f.springIndex;
+        // Pressed solid, the load is the one that closes the last gap, on the curve.
+        f.solidLoad = curve.solidLoad();
+        f.solidStress = f.wahlFactor * 8 * f.solidLoad * largestD / (std::numbers::pi * d * d * d);
+        f.outerDiameter = largestD + d;
+        f.innerDiameter = smallest - d;
+        f.smallestIndex = smallest / d;
+        f.largestIndex = largestD / d;
+        f.firstContactLoad = curve.firstContactLoad();
+        f.firstContactHeight = f.freeLength - f.firstContactLoad / f.springRate;
+        for (std::size_t row = 0; row < profile.rows().size(); ++row) {
+            if (coilsNest(d, profile.diameterStep(row)))
+                f.nestedRows.push_back(row + 1);
+        }
+        f.nested = !f.nestedRows.empty();
+    }
     f.wireLength = SpringCentreLine(design).length();
     // g/cm³ is a thousandth of a gram per mm³.
     f.mass = design.density / 1000 * (std::numbers::pi * d * d / 4) * f.wireLength;
     return f;
+}
+
+double loadAtHeight(const SpringDesign& design, const SpringFigures& figures, double height)
+{
+    const double deflection = figures.freeLength - height;
+    if (design.profile.empty())
+        return figures.springRate * deflection;
+    return ProfileLoadCurve(design.profile, design.wireDiameter, design.shearModulus).loadForDeflection(deflection);
 }
 
 std::vector<std::string> springWarnings(const SpringDesign& design, const SpringFigures& figures)
@@ -300,7 +356,14 @@ std::vector<std::string> springWarnings(const SpringDesign& design, const Spring
         warnings.push_back(
             "自由長が平均径の" + shortNumber(slenderness) + "倍で、4倍を超えるため、座屈するおそれがあります。");
     }
-    if (figures.nested) {
+    if (figures.nested && figures.profiled) {
+        std::string rows;
+        for (const std::size_t row : figures.nestedRows)
+            rows += (rows.empty() ? "" : "、") + std::to_string(row);
+        warnings.push_back("プロファイルの" + rows
+            + "行目は隣り合うコイルの径の差の半分が線径以上のため、押し縮めるとコイルが入れ子になります。密着高さは"
+            + shortNumber(figures.solidHeight) + " mmです。");
+    } else if (figures.nested) {
         warnings.push_back("径増分の半分（" + shortNumber(std::abs(design.diameterIncrement) / 2)
             + " mm）が線径以上のため、押し縮めるとコイルが入れ子になります。密着高さは"
             + shortNumber(figures.solidHeight) + " mmです。");

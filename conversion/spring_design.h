@@ -1,8 +1,10 @@
 #pragma once
 
 #include "conversion/helix_geometry.h"
+#include "conversion/spring_profile.h"
 #include "conversion/spring_working.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +82,10 @@ struct SpringDesign {
     std::string material; // the table's name of it
     WindingDirection direction = WindingDirection::Right;
     SpringWorking working; // the working points and the checks' inputs
+    // The active coils' pitch and diameter by rows, from activePitch and meanDiameter;
+    // empty for a spring of one pitch (and of one increment of the diameter). The dead
+    // coils and the transitions keep the diameter of their end.
+    SpringProfile profile;
 };
 
 // The rise per turn of two neighbouring coils pressed together: d for a cylindrical
@@ -96,6 +102,8 @@ bool coilsNest(double wire, double diameterIncrement);
 //   open           L0 = p·Na + d            Hs = r·Nt + d
 //   open-ground    L0 = p·(Na + 1)          Hs = r·Nt
 // The solid height is never less than d, the wire lying flat.
+// With a profile, the active coils rise by the profile's rise in place of p·Na, each row's
+// coils stack by that row's stacked rise, and the dead coils, of one diameter, by d.
 double totalCoils(EndType type, double activeCoils, double deadCoils);
 double freeLengthFor(const SpringDesign& design, double pitch);
 double pitchFor(const SpringDesign& design, double freeLength);
@@ -143,7 +151,17 @@ struct SpringFigures {
     // The spring index at the smallest and the largest coil of the whole spring.
     double smallestIndex = 0.0;
     double largestIndex = 0.0;
+    // With a profile: the rate above is the initial one (ProfileLoadCurve); the load and
+    // the height at which the first active coils touch; the rows (1-based) whose coils nest.
+    bool profiled = false;
+    double firstContactLoad = 0.0; // N
+    double firstContactHeight = 0.0; // mm
+    std::vector<std::size_t> nestedRows;
 };
+
+// The load at `height` on the spring's load–height curve: the initial rate's line for a
+// spring of one pitch, the profile's curve (ProfileLoadCurve) for one with a profile.
+double loadAtHeight(const SpringDesign& design, const SpringFigures& figures, double height);
 
 SpringFigures springFigures(const SpringDesign& design);
 

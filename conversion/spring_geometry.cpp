@@ -17,7 +17,9 @@ SpringCentreLine::SpringCentreLine(const SpringDesign& design)
 {
     const double p = design.activePitch;
     const double nt = totalTurns_;
-    if (isClosed(design.endType) && design.deadCoils > 0) {
+    if (!design.profile.empty()) {
+        profileKnots(design);
+    } else if (isClosed(design.endType) && design.deadCoils > 0) {
         const double ne = design.deadCoils;
         const double na = design.activeCoils;
         const double gap = design.wireDiameter + design.clearance;
@@ -61,9 +63,113 @@ SpringCentreLine::SpringCentreLine(const SpringDesign& design)
         addKnot(0, p);
         addKnot(nt, p);
     }
+    countVertices();
+}
+
+SpringCentreLine::SpringCentreLine(const HelixParameters& helix, const SpringProfile& profile)
+    : meanDiameter_(helix.diameter)
+    , increment_(0.0)
+    , right_(helix.direction == WindingDirection::Right)
+    , totalTurns_(profile.coils())
+    , start_(0.0)
+    , firstDeadRise_(profile.startPitch())
+    , lastDeadRise_(profile.endPitch())
+{
+    addKnot(0, profile.startPitch());
+    addProfileKnots(profile, 0, 0, profile.coils());
+    addKnot(profile.coils(), profile.endPitch());
+    addProfileDiameters(profile, 0);
+    countVertices();
+}
+
+void SpringCentreLine::countVertices()
+{
     const double degrees = totalDegrees();
     const double steps = std::floor(degrees / kVertexStepDegrees);
     vertexCount_ = static_cast<std::size_t>(steps) + (steps * kVertexStepDegrees == degrees ? 1 : 2);
+}
+
+void SpringCentreLine::addProfileKnots(const SpringProfile& profile, double first, double from, double to)
+{
+    for (std::size_t row = 0; row + 1 < profile.rows().size(); ++row) {
+        const double boundary = profile.rowEnd(row);
+        if (boundary > from && boundary < to)
+            addKnot(first + boundary, profile.rows()[row].pitch);
+    }
+}
+
+void SpringCentreLine::addProfileDiameters(const SpringProfile& profile, double first)
+{
+    diameters_.push_back({0.0, profile.startDiameter()});
+    if (first > 0)
+        diameters_.push_back({first, profile.startDiameter()});
+    for (std::size_t row = 0; row < profile.rows().size(); ++row)
+        diameters_.push_back({first + profile.rowEnd(row), profile.rows()[row].diameter});
+    if (totalTurns_ > diameters_.back().turns)
+        diameters_.push_back({totalTurns_, profile.endDiameter()});
+}
+
+void SpringCentreLine::profileKnots(const SpringDesign& design)
+{
+    const SpringProfile& profile = design.profile;
+    const double na = profile.coils();
+    const double nt = totalTurns_;
+    firstDeadRise_ = profile.startPitch();
+    lastDeadRise_ = profile.endPitch();
+    if (design.endType == EndType::Open) {
+        addKnot(0, profile.startPitch());
+        addProfileKnots(profile, 0, 0, na);
+        addKnot(na, profile.endPitch());
+        addProfileDiameters(profile, 0);
+        return;
+    }
+    if (design.endType == EndType::OpenGround) {
+        // The ground half turns at each end rise by the end's pitch.
+        addKnot(0, profile.startPitch());
+        addKnot(0.5, profile.startPitch());
+        addProfileKnots(profile, 0.5, 0, na);
+        addKnot(na + 0.5, profile.endPitch());
+        addKnot(nt, profile.endPitch());
+        addProfileDiameters(profile, 0.5);
+        return;
+    }
+    const double ne = design.deadCoils;
+    const double gap = design.wireDiameter + design.clearance;
+    // The dead coils keep the diameter of their end: side by side they stack by d.
+    firstDeadRise_ = riseForDistance(gap, profile.startDiameter() / 2, 0.0);
+    lastDeadRise_ = riseForDistance(gap, profile.endDiameter() / 2, 0.0);
+    const double stacked = design.wireDiameter;
+    transition_ = std::min(std::clamp(design.transitionDegrees / 360, 0.0, 1.0), na / 2);
+    const double w = transition_;
+    // As for one pitch: the area of the transition, w·(q + 2·peak + P(end))/4, is the
+    // profile's rise over it less the dead coils' extra rise ne·(q − d).
+    bool takenUp = w > 0;
+    const auto peak = [&](double dead, double rise, double pitchAtEnd) {
+        const double extra = (dead - stacked) * ne;
+        const double exact = 2 * (rise - extra) / w - (dead + pitchAtEnd) / 2;
+        takenUp = takenUp && exact >= dead;
+        return std::max(exact, dead);
+    };
+    addKnot(0, firstDeadRise_);
+    addKnot(ne, firstDeadRise_);
+    if (w > 0)
+        addKnot(ne + w / 2, peak(firstDeadRise_, profile.riseTo(w), profile.pitchAt(w)));
+    addKnot(ne + w, profile.pitchAt(w));
+    addProfileKnots(profile, ne, w, na - w);
+    addKnot(ne + na - w, profile.pitchAt(na - w));
+    if (w > 0)
+        addKnot(ne + na - w / 2,
+            peak(lastDeadRise_, profile.totalRise() - profile.riseTo(na - w), profile.pitchAt(na - w)));
+    addKnot(ne + na, lastDeadRise_);
+    addKnot(nt, lastDeadRise_);
+    if (takenUp) {
+        knots_.back().height = design.freeLength - start_;
+        for (std::size_t k = knots_.size() - 1; k-- > 0 && knots_[k].turns >= ne + na - w;) {
+            const Knot& above = knots_[k + 1];
+            knots_[k].height = above.height - (above.turns - knots_[k].turns) * (knots_[k].pitch + above.pitch) / 2;
+        }
+    }
+    addProfileDiameters(profile, ne);
 }
 
 void SpringCentreLine::addKnot(double turns, double pitch)
@@ -76,13 +182,15 @@ void SpringCentreLine::addKnot(double turns, double pitch)
 
 std::size_t SpringCentreLine::pieceAt(double turns) const
 {
-    // The last piece of some width that starts at or before `turns`.
-    std::size_t found = 0;
-    for (std::size_t k = 0; k + 1 < knots_.size(); ++k) {
-        if (knots_[k + 1].turns > knots_[k].turns && (knots_[k].turns <= turns || k == 0))
-            found = k;
-    }
-    return found;
+    // The last piece of some width that starts at or before `turns` (the first when none
+    // does), found by bisection: a profile has a knot at each of up to a thousand rows.
+    const auto after = std::upper_bound(
+        knots_.begin(), knots_.end(), turns, [](double t, const Knot& knot) { return t < knot.turns; });
+    std::size_t k = after == knots_.begin() ? 0 : static_cast<std::size_t>(after - knots_.begin()) - 1;
+    k = std::min(k, knots_.size() - 2);
+    while (k > 0 && !(knots_[k + 1].turns > knots_[k].turns))
+        --k;
+    return k;
 }
 
 double SpringCentreLine::heightAt(double turns) const
@@ -106,6 +214,42 @@ double SpringCentreLine::pitchAt(double turns) const
     return from.pitch + (to.pitch - from.pitch) * along;
 }
 
+std::size_t SpringCentreLine::diameterPieceAt(double turns) const
+{
+    const auto after = std::upper_bound(
+        diameters_.begin(), diameters_.end(), turns, [](double t, const DiameterKnot& knot) { return t < knot.turns; });
+    std::size_t k = after == diameters_.begin() ? 0 : static_cast<std::size_t>(after - diameters_.begin()) - 1;
+    k = std::min(k, diameters_.size() - 2);
+    while (k > 0 && !(diameters_[k + 1].turns > diameters_[k].turns))
+        --k;
+    return k;
+}
+
+double SpringCentreLine::diameterAt(double turns) const
+{
+    if (diameters_.empty())
+        return meanDiameter_ + increment_ * turns;
+    const std::size_t k = diameterPieceAt(turns);
+    const DiameterKnot& from = diameters_[k];
+    const DiameterKnot& to = diameters_[k + 1];
+    const double along = std::clamp((turns - from.turns) / (to.turns - from.turns), 0.0, 1.0);
+    return from.diameter + (to.diameter - from.diameter) * along;
+}
+
+double SpringCentreLine::diameterSlopeAt(double turns) const
+{
+    if (diameters_.empty())
+        return increment_;
+    const std::size_t k = diameterPieceAt(turns);
+    return (diameters_[k + 1].diameter - diameters_[k].diameter) / (diameters_[k + 1].turns - diameters_[k].turns);
+}
+
+double SpringCentreLine::pitchSlopeAt(double turns) const
+{
+    const std::size_t k = pieceAt(turns);
+    return (knots_[k + 1].pitch - knots_[k].pitch) / (knots_[k + 1].turns - knots_[k].turns);
+}
+
 Point3 SpringCentreLine::pointAt(double turns) const
 {
     const double theta = 2 * std::numbers::pi * turns;
@@ -125,14 +269,38 @@ std::vector<SpringCentreLine::Stretch> SpringCentreLine::steadyStretches() const
 {
     std::vector<Stretch> stretches;
     for (std::size_t k = 0; k + 1 < knots_.size(); ++k) {
-        if (knots_[k + 1].turns > knots_[k].turns && knots_[k + 1].pitch == knots_[k].pitch)
-            stretches.push_back({knots_[k].turns, knots_[k + 1].turns, knots_[k].pitch});
+        const Knot& first = knots_[k];
+        const Knot& last = knots_[k + 1];
+        if (!(last.turns > first.turns))
+            continue;
+        if (diameters_.empty()) {
+            if (last.pitch == first.pitch)
+                stretches.push_back({first.turns, last.turns, first.pitch, increment_});
+            continue;
+        }
+        // A profile's: the rise linear, of one sign; the diameter's slope changes at the
+        // rows' boundaries, a stretch each.
+        if (!((first.pitch > 0 && last.pitch > 0) || (first.pitch < 0 && last.pitch < 0)))
+            continue;
+        const double slope = (last.pitch - first.pitch) / (last.turns - first.turns);
+        double from = first.turns;
+        while (from < last.turns) {
+            const std::size_t piece = diameterPieceAt(from);
+            const double end
+                = piece + 2 < diameters_.size() ? std::min(last.turns, diameters_[piece + 1].turns) : last.turns;
+            if (!(end > from))
+                break;
+            stretches.push_back({from, end, first.pitch + slope * (from - first.turns), diameterSlopeAt(from), slope});
+            from = end;
+        }
     }
     return stretches;
 }
 
 double SpringCentreLine::length() const
 {
+    if (!diameters_.empty())
+        return lengthByPieces();
     // Piece by piece, each with its own linear rise per turn, so that no piece takes the
     // rise of its neighbour where the rise changes at once; within a piece the speed is
     // smooth and Simpson's rule with 72 steps a turn is exact to far below a nanometre.
@@ -159,6 +327,42 @@ double SpringCentreLine::length() const
     return total;
 }
 
+double SpringCentreLine::lengthByPieces() const
+{
+    // As length(), over the pieces between both kinds of knot, in each of which the rise
+    // and the diameter are linear.
+    std::vector<double> cuts;
+    cuts.reserve(knots_.size() + diameters_.size());
+    for (const Knot& knot : knots_)
+        cuts.push_back(knot.turns);
+    for (const DiameterKnot& knot : diameters_)
+        cuts.push_back(knot.turns);
+    std::sort(cuts.begin(), cuts.end());
+    double total = 0.0;
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const double a = cuts[c];
+        const double b = cuts[c + 1];
+        if (!(b > a))
+            continue;
+        const double middle = a + (b - a) / 2;
+        const Knot& from = knots_[pieceAt(middle)];
+        const Knot& to = knots_[pieceAt(middle) + 1];
+        const double outwards = diameterSlopeAt(middle) / 2;
+        const auto speed = [&](double turns) {
+            const double around = std::numbers::pi * diameterAt(turns);
+            const double rise = from.pitch + (to.pitch - from.pitch) * (turns - from.turns) / (to.turns - from.turns);
+            return std::sqrt(around * around + outwards * outwards + rise * rise);
+        };
+        const auto steps = static_cast<std::size_t>(std::ceil((b - a) * 36)) * 2;
+        const double h = (b - a) / static_cast<double>(steps);
+        double sum = speed(a) + speed(b);
+        for (std::size_t i = 1; i < steps; ++i)
+            sum += speed(a + h * static_cast<double>(i)) * (i % 2 == 1 ? 4 : 2);
+        total += sum * h / 3;
+    }
+    return total;
+}
+
 HelixGeometry springDrawingGeometry(const SpringDesign& design)
 {
     HelixParameters helix;
@@ -171,6 +375,20 @@ HelixGeometry springDrawingGeometry(const SpringDesign& design)
     g.axisTop = design.freeLength;
     const double degrees = 360 * totalCoils(design.endType, design.activeCoils, design.deadCoils);
     g.lastAngle = static_cast<std::int32_t>(std::min(std::floor(degrees), double{kMaxDrawnAngle}));
+    return g;
+}
+
+} // namespace quelix
+
+namespace quelix {
+
+HelixGeometry profileHelixGeometry(const HelixParameters& helix, const SpringProfile& profile)
+{
+    HelixParameters drawn = helix;
+    drawn.turns = profile.coils();
+    HelixGeometry g = helixGeometry(drawn);
+    g.axisTop = profile.totalRise();
+    g.lastAngle = static_cast<std::int32_t>(std::min(std::floor(360 * profile.coils()), double{kMaxDrawnAngle}));
     return g;
 }
 

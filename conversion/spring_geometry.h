@@ -2,6 +2,7 @@
 
 #include "conversion/helix_geometry.h"
 #include "conversion/spring_design.h"
+#include "conversion/spring_profile.h"
 
 #include <cstddef>
 #include <vector>
@@ -21,10 +22,17 @@ namespace quelix {
 //    end. A transition wider than half the active coils is narrowed to it.
 //  - open ends rise p every turn.
 // The mean diameter grows by the diameter increment per turn from the start, as the
-// helix's does.
+// helix's does. With a profile (SpringDesign::profile) the active coils follow its rows,
+// pitch and diameter; the dead coils keep the diameter of their end, and each transition
+// goes from the dead coils' rise to the profile's pitch where it ends, its peak chosen as
+// above from the profile's rise over it; open ground ends rise their first and last half
+// turn by the profile's end pitches.
 class SpringCentreLine {
 public:
     explicit SpringCentreLine(const SpringDesign& design);
+    // A plain helix of a profile: from height 0, the rows' pitch and diameter from the
+    // helix's pitch and diameter.
+    SpringCentreLine(const HelixParameters& helix, const SpringProfile& profile);
 
     double totalTurns() const { return totalTurns_; } // Nt
     double totalDegrees() const { return 360 * totalTurns_; }
@@ -40,7 +48,13 @@ public:
     // the rise changes at once (no transition), pitchAt() gives the rise after the change.
     double heightAt(double turns) const;
     double pitchAt(double turns) const;
-    double diameterAt(double turns) const { return meanDiameter_ + increment_ * turns; }
+    double diameterAt(double turns) const;
+    // The change of the mean diameter per turn there.
+    double diameterSlopeAt(double turns) const;
+    // The change of the rise per turn there, a turn.
+    double pitchSlopeAt(double turns) const;
+    // Whether the line follows a profile's rows.
+    bool profiled() const { return !diameters_.empty(); }
     Point3 pointAt(double turns) const;
 
     // The polyline: a vertex every 5 degrees and one at the very end when the total angle
@@ -51,10 +65,15 @@ public:
 
     // The stretches of turns in which the rise per turn stays the same: each a helix of
     // that pitch, turned and shifted in height, which a picture can sample as a helix.
+    // With a profile, every stretch in which the rise and the diameter change linearly and
+    // the rise keeps its sign: a helix of a pitch increment (half the change of the rise
+    // a turn) and a diameter increment.
     struct Stretch {
         double from; // turns from the start
         double to;
-        double pitch;
+        double pitch; // the rise per turn at `from`
+        double diameterIncrement; // per turn, the same all along the stretch
+        double pitchSlope = 0.0; // the change of the rise per turn, a turn
     };
     std::vector<Stretch> steadyStretches() const;
 
@@ -71,6 +90,14 @@ private:
     };
     void addKnot(double turns, double pitch);
     std::size_t pieceAt(double turns) const;
+    // The knots of a profile's active coils from `first` turns on, those of the rows'
+    // boundaries strictly between `from` and `to` turns of the profile.
+    void addProfileKnots(const SpringProfile& profile, double first, double from, double to);
+    void addProfileDiameters(const SpringProfile& profile, double first);
+    void countVertices();
+    void profileKnots(const SpringDesign& design);
+    std::size_t diameterPieceAt(double turns) const;
+    double lengthByPieces() const;
 
     double meanDiameter_;
     double increment_;
@@ -81,6 +108,13 @@ private:
     double firstDeadRise_;
     double lastDeadRise_;
     std::vector<Knot> knots_;
+    // Where the mean diameter is `diameter`, linear between: a profile's; empty for the
+    // diameter of one increment a turn.
+    struct DiameterKnot {
+        double turns;
+        double diameter;
+    };
+    std::vector<DiameterKnot> diameters_;
     std::size_t vertexCount_ = 0;
 };
 
@@ -89,5 +123,8 @@ private:
 // length. Its `lastAngle` is the total angle rounded down to whole degrees; the vertices
 // and their count are SpringCentreLine's.
 HelixGeometry springDrawingGeometry(const SpringDesign& design);
+// The same for a plain helix of a profile: a helix of its start diameter, the axis up to
+// the profile's rise and the last angle that of its coils.
+HelixGeometry profileHelixGeometry(const HelixParameters& helix, const SpringProfile& profile);
 
 } // namespace quelix

@@ -107,7 +107,7 @@ WorkingPoint workingPoint(const SpringDesign& design, const SpringFigures& figur
     WorkingPoint point;
     point.height = height;
     point.deflection = figures.freeLength - height;
-    point.load = figures.springRate * point.deflection;
+    point.load = loadAtHeight(design, figures, height);
     const double d = design.wireDiameter;
     const double largest = figures.springIndex * d;
     point.stress = figures.wahlFactor * 8 * point.load * largest / (std::numbers::pi * d * d * d);
@@ -196,7 +196,9 @@ ParameterReading readSpringWorking(const ConvertRequest& request)
     const bool byLoads = load1.value || load2.value;
     if ((load1.value && !height1.value) || (load2.value && !height2.value))
         return refuse(messages::kLoadWithoutHeight);
-    if (byLoads && (!blank(request.pitch) || !blank(s.freeLength) || (!blank(request.turns) && request.turns != "1")))
+    if (byLoads
+        && (!blank(request.pitch) || !blank(request.profile) || !blank(s.freeLength)
+            || (!blank(request.turns) && request.turns != "1")))
         return refuse(messages::kLoadsBesideShape);
     if (byLoads && !(load1.value && load2.value))
         return refuse(messages::kOneLoadOnly);

@@ -5,6 +5,7 @@
 #include "conversion/messages.h"
 #include "conversion/spring_loads.h"
 #include "conversion/spring_materials.h"
+#include "conversion/spring_profile.h"
 
 #include <algorithm>
 #include <array>
@@ -124,9 +125,11 @@ public:
     std::string eachTextANumber();
     std::string diameterAndPitchGiven();
     std::string eachValueInRange();
+    std::string profileRowsRead();
     std::string activeCoilsAtMostTheLimit();
     std::string wireGiven();
     std::string wireBelowDiameter();
+    std::string profileDiametersAboveWire();
     std::string activeCoilsPositive();
     std::string noPitchIncrement();
     std::string deadCoilsWhole();
@@ -136,6 +139,7 @@ public:
     std::string coneWiderThanWire();
     std::string coilsAtMostTheLimit();
     std::string activeCoilsApart();
+    std::string profileCoilsApart();
     std::string figuresFinite();
 
     ParameterReading accepted() const;
@@ -159,6 +163,9 @@ private:
     ReadField shearModulus_;
     ReadField clearance_;
     std::string material_;
+    bool byProfile_;
+    ProfileRows profileRows_;
+    SpringProfile profile_; // the rows as given, constant or not
     SpringDesign design_;
 };
 
@@ -180,6 +187,7 @@ SpringReader::SpringReader(const ConvertRequest& request)
     , shearModulus_(readField(field_caption::kShearModulus, s_.shearModulus))
     , clearance_(readField(field_caption::kClearance, s_.clearance))
     , material_(trimBlanks(foldFullWidth(s_.material)))
+    , byProfile_(!isBlankField(request.profile))
 {
     design_.direction = request.direction;
 }
@@ -251,6 +259,27 @@ std::string SpringReader::eachValueInRange()
     return {};
 }
 
+// The rows replace the turns and the increments, and start from the pitch, not a free length.
+std::string SpringReader::profileRowsRead()
+{
+    if (!byProfile_)
+        return {};
+    profileRows_ = readProfileRows(request_.profile);
+    if (!profileRows_.refusal.empty())
+        return profileRows_.refusal;
+    // The turns field's default, 1, is no count typed beside the rows.
+    const std::string folded = foldFullWidth(request_.turns);
+    const std::string_view turns = trimBlanks(folded);
+    if ((!turns.empty() && turns != "1") || diameterIncrement_.number.value != 0 || pitchIncrement_.number.value != 0)
+        return std::string(messages::kProfileBesideTurns);
+    if (byFreeLength_)
+        return std::string(messages::kProfileBesideFreeLength);
+    design_.activeCoils = 0.0;
+    for (const ProfileRow& row : profileRows_.rows)
+        design_.activeCoils += row.coils;
+    return {};
+}
+
 std::string SpringReader::activeCoilsAtMostTheLimit()
 {
     return design_.activeCoils > kMaxCoils ? std::string(messages::kTooManyTurns) : std::string();
@@ -272,6 +301,21 @@ std::string SpringReader::wireBelowDiameter()
     const double d = design_.wireDiameter;
     design_.meanDiameter = byOuterDiameter_ ? typedDifference(diameter_.number.value, d) : diameter_.number.value;
     return d < design_.meanDiameter ? std::string() : std::string(messages::kWireNotBelowDiameter);
+}
+
+std::string SpringReader::profileDiametersAboveWire()
+{
+    if (!byProfile_)
+        return {};
+    for (std::size_t row = 0; row < profileRows_.rows.size(); ++row) {
+        if (!(profileRows_.rows[row].diameter > design_.wireDiameter))
+            return messages::fill(messages::kProfileDiameterNotAboveWire, {std::to_string(row + 1)});
+    }
+    profile_ = SpringProfile(pitch_.number.value, design_.meanDiameter, profileRows_.rows);
+    // A profile of one pitch and one diameter is the spring of those, drawn as it always was.
+    if (!profile_.constant())
+        design_.profile = profile_;
+    return {};
 }
 
 std::string SpringReader::activeCoilsPositive()
@@ -348,9 +392,28 @@ std::string SpringReader::coilsAtMostTheLimit()
     return nt > kMaxCoils ? std::string(messages::kTooManyTurns) : std::string();
 }
 
+// Each row's coils keep d plus the clearance apart in space, at both its ends, where it is
+// narrowest; the first row's start is the pitch field.
+std::string SpringReader::profileCoilsApart()
+{
+    const double gap = design_.wireDiameter + design_.clearance;
+    for (std::size_t row = 0; row < profile_.rows().size(); ++row) {
+        const double narrowest = std::min(profile_.rowStartDiameter(row), profile_.rows()[row].diameter);
+        const double touching = riseForDistance(gap, narrowest / 2, profile_.diameterStep(row) / 2);
+        const double pitch = std::min(profile_.rowStartPitch(row), profile_.rows()[row].pitch);
+        if (!(pitch > touching && pitch > 0))
+            return messages::fill(messages::kProfileCoilsTouch, {std::to_string(row + 1)});
+    }
+    design_.activePitch = pitch_.number.value;
+    design_.freeLength = freeLengthFor(design_, design_.activePitch);
+    return {};
+}
+
 // The active coils keep d plus the clearance apart in space, as the dead coils do.
 std::string SpringReader::activeCoilsApart()
 {
+    if (byProfile_)
+        return profileCoilsApart();
     const double touching = touchingActiveRise(design_);
     if (!byFreeLength_) {
         design_.activePitch = pitch_.number.value;
@@ -439,9 +502,11 @@ ParameterReading readSpringParameters(const ConvertRequest& request)
         &SpringReader::eachTextANumber,
         &SpringReader::diameterAndPitchGiven,
         &SpringReader::eachValueInRange,
+        &SpringReader::profileRowsRead,
         &SpringReader::activeCoilsAtMostTheLimit,
         &SpringReader::wireGiven,
         &SpringReader::wireBelowDiameter,
+        &SpringReader::profileDiametersAboveWire,
         &SpringReader::activeCoilsPositive,
         &SpringReader::noPitchIncrement,
         &SpringReader::deadCoilsWhole,

@@ -121,4 +121,33 @@ void writeVertexRecords(
         out.noteNonFiniteWritten();
 }
 
+BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, std::size_t vertexCount,
+    const std::function<Point3(std::size_t)>& vertex, unsigned workers)
+{
+    const VertexRecordFormatter formatter(layer, {});
+    const std::size_t perBlock = formatter.verticesPerBlock();
+    BlockPipelineShape shape;
+    shape.blockCount = (vertexCount + perBlock - 1) / perBlock;
+    shape.blockCapacity = formatter.blockCapacity();
+    shape.ringSize = std::clamp<std::size_t>(
+        std::size_t{2} * workers, 1, std::max<std::size_t>(1, kRingBytes / shape.blockCapacity));
+    shape.workers = static_cast<unsigned>(std::min<std::size_t>(workers, shape.ringSize));
+    const auto format = [&](std::size_t block, std::span<char> buffer) {
+        const std::size_t first = block * perBlock;
+        const std::size_t end = std::min(first + perBlock, vertexCount);
+        char* at = buffer.data();
+        bool nonFinite = false;
+        for (std::size_t index = first; index < end && !nonFinite; ++index)
+            at = formatter.formatRecord(vertex(index), at, nonFinite);
+        return FormattedBlock{static_cast<std::size_t>(at - buffer.data()), nonFinite};
+    };
+    const auto write = [&](std::string_view bytes, bool last) {
+        out.write(bytes);
+        if (last)
+            out.noteNonFiniteWritten();
+        return out.ok();
+    };
+    return runBlockPipeline(shape, format, write);
+}
+
 } // namespace quelix

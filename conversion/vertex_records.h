@@ -63,5 +63,9 @@ BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, 
 // record with a number written as nothing (noted in `out`), and as soon as `out` fails.
 void writeVertexRecords(
     LineWriter& out, std::string_view layer, std::size_t vertexCount, const std::function<Point3(std::size_t)>& vertex);
+// The same formatted in blocks as the helix's are, on `workers` threads ahead of the
+// writing (none: on the calling thread); `vertex` is called from those threads at once.
+BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, std::size_t vertexCount,
+    const std::function<Point3(std::size_t)>& vertex, unsigned workers);
 
 } // namespace quelix

@@ -228,7 +228,6 @@ void cutByPlane(Work& w, double level, bool keepAbove)
 WireMesh::WireMesh(const SpringDesign& design)
     : line_(design)
     , radius_(design.wireDiameter / 2)
-    , increment_(design.diameterIncrement)
     , groundStart_(design.endType == EndType::ClosedGround || design.endType == EndType::OpenGround)
     , groundEnd_(groundStart_)
     , bottom_(line_.startHeight())
@@ -277,7 +276,7 @@ WireMesh::Ring WireMesh::ring(std::size_t index) const
     const Point3 side = cross(tangent, up);
     // The next coil lies up and outwards by half the diameter increment: a side faces it.
     const double outwards = side.x * ring.centre.x + side.y * ring.centre.y >= 0 ? 1.0 : -1.0;
-    const double lean = std::atan2(outwards * increment_ / 2, line_.pitchAt(turns));
+    const double lean = std::atan2(outwards * line_.diameterSlopeAt(turns) / 2, line_.pitchAt(turns));
     const Point3 a = up * std::cos(lean) + side * std::sin(lean);
     const Point3 b = side * std::cos(lean) - up * std::sin(lean);
     for (std::size_t j = 0; j < kWireSides; ++j)

@@ -72,7 +72,6 @@ private:
 
     SpringCentreLine line_;
     double radius_;
-    double increment_;
     bool groundStart_;
     bool groundEnd_;
     double bottom_;

@@ -1,6 +1,8 @@
 #include "form/load_diagram.h"
 
 #include "conversion/spring_checks.h"
+#include "conversion/spring_design.h"
+#include "conversion/spring_profile.h"
 #include "form/preview_layout.h"
 
 #include <algorithm>
@@ -96,6 +98,18 @@ LoadDiagram loadDiagram(const SpringDesign& design)
     const SpringFigures figures = springFigures(design);
     const SpringChecks checks = springChecks(design, figures);
     diagram.line = {{figures.freeLength, 0.0}, {figures.solidHeight, figures.solidLoad}};
+    if (!design.profile.empty()) {
+        // The coils close one after another: straight to the first contact, then the
+        // curve at loads evenly apart up to the last.
+        const ProfileLoadCurve curve(design.profile, design.wireDiameter, design.shearModulus);
+        diagram.line = {{figures.freeLength, 0.0}};
+        constexpr int kCurveSteps = 64;
+        const double first = curve.firstContactLoad();
+        for (int step = 0; step <= kCurveSteps; ++step) {
+            const double load = first + (curve.solidLoad() - first) * step / kCurveSteps;
+            diagram.line.push_back({figures.freeLength - curve.deflectionAt(load), load});
+        }
+    }
 
     const std::array points = {checks.point1, checks.point2};
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -108,9 +122,9 @@ LoadDiagram loadDiagram(const SpringDesign& design)
         "密着高さ " + labelNumber(figures.solidHeight) + " mm"});
     if (checks.criticalDeflection && *checks.criticalDeflection <= figures.freeLength - figures.solidHeight) {
         const double deflection = *checks.criticalDeflection;
-        diagram.marks.push_back(
-            {DiagramMark::Kind::Buckling, {figures.freeLength - deflection, figures.springRate * deflection},
-                "座屈 " + labelNumber(deflection) + " mm"});
+        diagram.marks.push_back({DiagramMark::Kind::Buckling,
+            {figures.freeLength - deflection, loadAtHeight(design, figures, figures.freeLength - deflection)},
+            "座屈 " + labelNumber(deflection) + " mm"});
     }
 
     diagram.heightAxis.caption = "高さ (mm)";

@@ -31,7 +31,8 @@ struct DiagramAxis {
 
 struct LoadDiagram {
     // The spring's load against its height, from the free length (no load) to the solid
-    // height (the solid load): the rate is constant over that travel.
+    // height (the solid load): the rate is constant over that travel; for a spring with a
+    // profile, straight to the first contact and then the curve as its coils close.
     std::vector<DiagramPoint> line;
     // The working points with their loads, the solid height and, where the spring can
     // buckle within its travel, the point of its critical deflection.

@@ -91,5 +91,33 @@ TEST(LoadDiagram, TicksAreOneTwoOrFiveTimesAPowerOfTen)
     EXPECT_EQ(roundTicks(0.9), (std::vector<double>{0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}));
 }
 
+// The progressive spring of the README's worked example (d 1, D 10, G 80000, open ends,
+// rows 3:3:10 3:5:10): by hand, straight from L0 = 22 to the first contact at 10 mm and
+// 20 N, then the curve through 30 N at 7.75 mm to 40 N at 7 mm, the solid height.
+TEST(LoadDiagram, AProfilesLineFollowsItsCoilsClosingOneAfterAnother)
+{
+    ConvertRequest request;
+    request.diameter = "10";
+    request.pitch = "3";
+    request.profile = "3:3:10 3:5:10";
+    request.spring.endType = "open";
+    request.spring.wire = "1";
+    request.spring.shearModulus = "80000";
+    request.spring.height1 = "7.75";
+    const ParameterReading reading = readParameters(request);
+    ASSERT_TRUE(reading.accepted()) << reading.refusal;
+    const LoadDiagram diagram = loadDiagram(*reading.spring);
+    ASSERT_EQ(diagram.line.size(), 66U);
+    EXPECT_DOUBLE_EQ(diagram.line.front().height, 22);
+    EXPECT_NEAR(diagram.line[1].height, 10, 1e-9);
+    EXPECT_NEAR(diagram.line[1].load, 20, 1e-9);
+    EXPECT_NEAR(diagram.line[33].height, 7.75, 1e-9);
+    EXPECT_NEAR(diagram.line[33].load, 30, 1e-9);
+    EXPECT_NEAR(diagram.line.back().height, 7, 1e-9);
+    EXPECT_NEAR(diagram.line.back().load, 40, 1e-9);
+    ASSERT_FALSE(diagram.marks.empty());
+    EXPECT_EQ(diagram.marks.front().label, "F1=30 N");
+}
+
 } // namespace
 } // namespace quelix::form
