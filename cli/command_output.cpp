@@ -80,20 +80,7 @@ std::string messageText(const Message& message)
 
 void printFigures(const ConvertRequest& request, std::ostream& stream, std::string_view prefix)
 {
-    const ParameterReading reading = readParameters(request);
-    std::vector<DrawingFigure> list = drawingFigures(reading);
-    // The wire model's own figures, of the wire it writes; a sheet draws none.
-    if ((request.drawing == DrawingKind::Wire || request.drawing == DrawingKind::Stl) && reading.spring) {
-        const std::vector<DrawingFigure> wire = wireFigures(*reading.spring);
-        list.insert(list.end(), wire.begin(), wire.end());
-    }
-    for (const DrawingFigure& figure : list) {
-        std::array<char, kLongestNumber> number{};
-        const char* const end = formatNumber(number.data(), figure.value);
-        const std::string_view text
-            = end != nullptr ? std::string_view(number.data(), static_cast<std::size_t>(end - number.data())) : "nan";
-        stream << prefix << figure.key << '=' << text << '\n';
-    }
+    stream << figureLines(requestFigures(request), prefix);
     stream.flush();
 }
 

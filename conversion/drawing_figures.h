@@ -1,7 +1,10 @@
 #pragma once
 
+#include "conversion/convert_request.h"
 #include "conversion/parameter_reading.h"
+#include "conversion/spring_design.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +22,20 @@ struct DrawingFigure {
 // mass (springFigures()); then for every drawing the helix figures the preview shows,
 // vertex_count, total_height, final_diameter, final_pitch and helix_length.
 std::vector<DrawingFigure> drawingFigures(const ParameterReading& reading);
+
+// What a spring was drawn from, solved where the user gave something else: the mean
+// diameter D (for an outer diameter given), the active pitch p (for a free length
+// given), and the material's G and density, in this order as mean_diameter,
+// active_pitch, shear_modulus and density.
+std::vector<DrawingFigure> springInputFigures(const SpringDesign& design);
+
+// Every figure quelix-convert --figures prints for `request`, in its order:
+// drawingFigures(), then a wire model's (or STL's) wireFigures(), then springInputFigures(); none
+// where the fields are refused.
+std::vector<DrawingFigure> requestFigures(const ConvertRequest& request);
+
+// The figures as key=value lines, each after `prefix` and ended in '\n', each value in
+// its shortest form that reads back as the same double ("nan" for one that has none).
+std::string figureLines(const std::vector<DrawingFigure>& figures, std::string_view prefix = {});
 
 } // namespace quelix

@@ -32,11 +32,12 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// A figure in a warning, written as the windows' figures list writes it (%.10g).
 std::string shortNumber(double value)
 {
     std::array<char, 32> text{};
     const auto [end, error]
-        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 3);
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 10);
     return error == std::errc{} ? std::string(text.data(), end) : std::string();
 }
 

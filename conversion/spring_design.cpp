@@ -38,12 +38,13 @@ bool isGround(EndType type)
     return type == EndType::ClosedGround || type == EndType::OpenGround;
 }
 
-// A figure in a message: three significant digits are what a spring maker compares.
+// A figure in a warning, written as the windows' figures list writes it (ten significant
+// digits, no trailing zeros, as printf's %.10g), so that a note and a figure agree.
 std::string shortNumber(double value)
 {
     std::array<char, 32> text{};
     const auto [end, error]
-        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 3);
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 10);
     return error == std::errc{} ? std::string(text.data(), end) : std::string();
 }
 

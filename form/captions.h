@@ -43,6 +43,13 @@ inline constexpr std::string_view kTotalHeight = "全体の高さ";
 inline constexpr std::string_view kFinalDiameter = "最後の直径";
 inline constexpr std::string_view kFinalPitch = "最後のピッチ";
 inline constexpr std::string_view kHelixLength = "らせんの長さ";
+// A spring's preview: the spring's own figures, then its polyline's where they differ.
+inline constexpr std::string_view kDensityFigure = "密度 (g/cm³)";
+inline constexpr std::string_view kPolylineVertexCount = "折れ線の頂点の数";
+inline constexpr std::string_view kPolylineHeight = "折れ線の高さ (mm)";
+inline constexpr std::string_view kPolylineFinalPitch = "折れ線の最後のピッチ (mm)";
+inline constexpr std::string_view kPolylineFinalDiameter = "折れ線の最後の直径 (mm)";
+inline constexpr std::string_view kPolylineLength = "折れ線の長さ (mm)";
 
 // The spring window, opened from the menu ばね → ばねの設計.
 inline constexpr std::string_view kSpringMenu = "ばね";
@@ -79,6 +86,12 @@ inline constexpr std::string_view kWireLengthFigure = "素線の長さ (mm)";
 inline constexpr std::string_view kMassFigure = "質量 (g)";
 inline constexpr std::string_view kSpringPreview = "プレビュー";
 inline constexpr std::string_view kClose = "閉じる";
+// Copies every figure as text, key=value lines as quelix-convert --figures prints them.
+inline constexpr std::string_view kCopyFigures = "コピー";
+// Where the spring window's Convert writes.
+inline constexpr std::string_view kDestination = "出力先";
+// The mean diameter as the spring window's notes name it, as its field does.
+inline constexpr std::string_view kMeanDiameterWords = "平均径 D";
 // Before each warning in the notes, as quelix-convert writes it.
 inline constexpr std::string_view kWarningPrefix = messages::kWarningPrefix;
 // After the figures of a conical spring.

@@ -72,6 +72,30 @@ ScreenRect placeBeside(
         clampInto(placed.top, placedHeight, screen.top, screen.bottom()), placedWidth, placedHeight};
 }
 
+ScreenRect placeBesideAvoiding(const ScreenRect& owner, const std::vector<ScreenRect>& others, int width, int height,
+    int minWidth, int minHeight, const ScreenRect& screen, int gap)
+{
+    const int w = std::max(width, minWidth);
+    const int h = std::max(height, minHeight);
+    const int alongTop = clampInto(owner.top, h, screen.top, screen.bottom());
+    const int alongLeft = clampInto(owner.left, w, screen.left, screen.right());
+    const std::array<ScreenRect, 4> sides = {
+        ScreenRect{owner.right() + gap, alongTop, w, h},
+        ScreenRect{owner.left - gap - w, alongTop, w, h},
+        ScreenRect{alongLeft, owner.bottom() + gap, w, h},
+        ScreenRect{alongLeft, owner.top - gap - h, w, h},
+    };
+    for (const ScreenRect& side : sides) {
+        const bool onScreen = side.left >= screen.left && side.top >= screen.top && side.right() <= screen.right()
+            && side.bottom() <= screen.bottom();
+        if (onScreen && std::none_of(others.begin(), others.end(), [&](const ScreenRect& other) {
+                return overlap(side, other);
+            }))
+            return side;
+    }
+    return placeBeside(owner, width, height, minWidth, minHeight, screen, gap);
+}
+
 std::string figureText(double value)
 {
     // A figure that overflows a double (the length of a coil of diameter 1e308): "inf"

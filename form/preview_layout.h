@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // What both preview windows share besides the picture itself: where the window goes and
 // how its figures read.
@@ -33,6 +34,13 @@ ScreenRect previewPlacement(const ScreenRect& form, int width, int height, const
 // Every window placed beside its owner (the previews, the spring window) goes here.
 ScreenRect placeBeside(
     const ScreenRect& owner, int width, int height, int minWidth, int minHeight, const ScreenRect& screen, int gap);
+
+// As placeBeside(), but on the first side of `owner` (right, left, below, above) where
+// the whole window fits inside the screen without covering any of `others` (the form,
+// for the spring window's preview, which stands beside the spring window); where no side
+// has that room, placeBeside()'s place.
+ScreenRect placeBesideAvoiding(const ScreenRect& owner, const std::vector<ScreenRect>& others, int width, int height,
+    int minWidth, int minHeight, const ScreenRect& screen, int gap);
 
 // Pixels left free between a window and its owner, at 96 dpi.
 inline constexpr int kBesideGapPixels = 8;

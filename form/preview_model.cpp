@@ -42,7 +42,42 @@ PreviewPage previewPage(const PreviewPicture& picture)
     const HelixFigures& figures = picture.figures;
     page.figures = {countText(figures.vertexCount), figureText(figures.totalHeight), figureText(figures.finalDiameter),
         figureText(figures.finalPitch), figureText(figures.length)};
+    page.rows = previewFigures(picture);
     return page;
+}
+
+std::vector<PreviewFigure> previewFigures(const PreviewPicture& picture)
+{
+    const HelixFigures& polyline = picture.figures;
+    if (!picture.spring) {
+        const auto captions = previewFigureCaptions();
+        return {{"VertexCount", captions[0], countText(polyline.vertexCount)},
+            {"TotalHeight", captions[1], figureText(polyline.totalHeight)},
+            {"FinalDiameter", captions[2], figureText(polyline.finalDiameter)},
+            {"FinalPitch", captions[3], figureText(polyline.finalPitch)},
+            {"HelixLength", captions[4], figureText(polyline.length)}};
+    }
+    const SpringDesign& spring = *picture.spring;
+    std::vector<PreviewFigure> rows = {
+        {"FreeLength", caption::kFreeLengthFigure, figureText(picture.springFigures.freeLength)},
+        {"ActivePitch", caption::kActivePitch, figureText(spring.activePitch)},
+        {"MeanDiameter", caption::kMeanDiameter, figureText(spring.meanDiameter)},
+        {"WireLength", caption::kWireLengthFigure, figureText(picture.springFigures.wireLength)},
+        {"ShearModulus", caption::kShearModulus, figureText(spring.shearModulus)},
+        {"Density", caption::kDensityFigure, figureText(spring.density)},
+        {"VertexCount", caption::kPolylineVertexCount, countText(polyline.vertexCount)},
+    };
+    // The polyline's own figures, where they differ from the spring's as shown.
+    const auto addIfOther = [&](std::string_view name, std::string_view caption, double value, std::size_t same) {
+        std::string text = figureText(value);
+        if (text != rows[same].text)
+            rows.push_back({name, caption, std::move(text)});
+    };
+    addIfOther("PolylineHeight", caption::kPolylineHeight, polyline.totalHeight, 0);
+    addIfOther("PolylineFinalPitch", caption::kPolylineFinalPitch, polyline.finalPitch, 1);
+    addIfOther("PolylineFinalDiameter", caption::kPolylineFinalDiameter, polyline.finalDiameter, 2);
+    addIfOther("PolylineLength", caption::kPolylineLength, polyline.length, 3);
+    return rows;
 }
 
 GridCell viewCell(PreviewView view)
@@ -73,7 +108,7 @@ PreviewLayout previewLayout(int width, int height, int margin, int line)
         layout.views[view] = {left, top + line, columnWidth, viewHeight};
     }
     const int captionWidth = columnWidth / 2;
-    for (std::size_t figure = 0; figure < kPreviewFigureCount; ++figure) {
+    for (std::size_t figure = 0; figure < kPreviewFigureRows; ++figure) {
         const int top = rows[kFiguresCell.row] + line + static_cast<int>(figure) * line;
         layout.figureCaptions[figure] = {columns[kFiguresCell.column], top, captionWidth, line};
         layout.figureValues[figure]

@@ -55,12 +55,32 @@ std::vector<std::vector<Point2>> joinRuns(const std::vector<Segment>& segments);
 inline constexpr std::size_t kPreviewFigureCount = 5;
 std::array<std::string_view, kPreviewFigureCount> previewFigureCaptions();
 
+// One line of the figures as a window shows it: the object name of its value, its
+// caption and its text.
+struct PreviewFigure {
+    std::string_view name;
+    std::string_view caption;
+    std::string text;
+    friend bool operator==(const PreviewFigure&, const PreviewFigure&) = default;
+};
+// The most lines the figures take: a spring's.
+inline constexpr std::size_t kPreviewFigureRows = 11;
+
+// The lines of figures for a picture. A helix's are its polyline's, the five of
+// previewFigureCaptions(). A spring's are the spring's own (L0, p, D, the wire length, G
+// and the density used), then the polyline's vertex count, and its height, length, last
+// pitch and last diameter only where they say something else than the spring's, under
+// names that say they are the polyline's (折れ線の…).
+std::vector<PreviewFigure> previewFigures(const PreviewPicture& picture);
+
 // What the window shows for a picture: the refusal in place of the views and the
-// figures, or the figures' texts.
+// figures, or the figures' texts (`figures`: the polyline's, as the helix shows them;
+// `rows`: the lines to show, previewFigures()).
 struct PreviewPage {
     bool refused = false;
     std::string refusal;
     std::array<std::string, kPreviewFigureCount> figures;
+    std::vector<PreviewFigure> rows;
 };
 PreviewPage previewPage(const PreviewPicture& picture);
 
@@ -89,8 +109,8 @@ struct ClientRect {
 struct PreviewLayout {
     std::array<ClientRect, kPreviewViewCount> viewCaptions;
     std::array<ClientRect, kPreviewViewCount> views;
-    std::array<ClientRect, kPreviewFigureCount> figureCaptions;
-    std::array<ClientRect, kPreviewFigureCount> figureValues;
+    std::array<ClientRect, kPreviewFigureRows> figureCaptions;
+    std::array<ClientRect, kPreviewFigureRows> figureValues;
     ClientRect refusal;
 };
 PreviewLayout previewLayout(int width, int height, int margin, int line);

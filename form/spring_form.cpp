@@ -1,5 +1,8 @@
 #include "form/spring_form.h"
 
+#include "conversion/drawing_figures.h"
+#include "conversion/messages.h"
+#include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 #include "conversion/spring_design.h"
 #include "conversion/spring_materials.h"
@@ -107,6 +110,9 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     {Role::ConvertButton, Kind::Button, "SpringConvert", caption::kConvert, 2160, 6180, 1215, 495, 14},
     {Role::PreviewButton, Kind::Button, "SpringPreview", caption::kSpringPreview, 3720, 6180, 1215, 495, 15},
     {Role::CloseButton, Kind::Button, "SpringClose", caption::kClose, 5280, 6180, 1215, 495, 16},
+    {Role::CopyButton, Kind::Button, "SpringCopy", caption::kCopyFigures, 6840, 6180, 1215, 495, 17},
+    {Role::DestinationCaption, Kind::Label, "DestinationCaption", caption::kDestination, 120, 6840, 1200, 255, -1},
+    {Role::DestinationValue, Kind::Figure, "Destination", "", 1320, 6840, 7200, 255, -1},
 }};
 
 const SpringControl& springControl(SpringControlRole role)
@@ -256,7 +262,7 @@ SpringSummary springSummary(const ConvertRequest& request)
     SpringSummary summary;
     const ParameterReading reading = readParameters(request);
     if (!reading.accepted() || !reading.spring) {
-        summary.notes = reading.refusal;
+        summary.notes = springMessage(reading.refusal);
         return summary;
     }
     summary.accepted = true;
@@ -277,6 +283,64 @@ SpringSummary springSummary(const ConvertRequest& request)
         summary.notes += caption::kConicalRateNote;
     }
     return summary;
+}
+
+std::string springDestination(const ConvertRequest& request)
+{
+    const std::string path = outputPath(request.directory, request.fileName);
+    return path.empty() ? std::string(messages::kFileNameMissing) : path;
+}
+
+std::string springMessage(std::string_view message)
+{
+    // The spring window's diameter field is the mean diameter; the refusals that name the
+    // plain helix's diameter field name it as the window does.
+    const std::string diameter(field_caption::kDiameter);
+    const std::string meanDiameter(caption::kMeanDiameterWords);
+    if (message == messages::kDiameterMissing)
+        return meanDiameter + "を入力してください。";
+    if (message == messages::valueTooLarge(diameter))
+        return messages::valueTooLarge(meanDiameter);
+    return std::string(message);
+}
+
+SpringEntry switchedKind(const SpringEntry& entry, SpringControlRole choice, int index)
+{
+    const bool diameter = choice == Role::DiameterKindChoice;
+    if (!diameter && choice != Role::LengthKindChoice)
+        return entry;
+    SpringEntry switched = entry;
+    switched.choice(choice) = index;
+    if (entry.choice(choice) == index)
+        return switched;
+    std::string& field = switched.text(diameter ? Role::DiameterEdit : Role::LengthEdit);
+    if (isBlankField(field))
+        return switched;
+    field.clear();
+    const ParameterReading reading = readParameters(springRequest(entry, "", ""));
+    if (diameter) {
+        // D and the outer diameter differ by d alone: the rest of the spring need not be whole.
+        const ReadField wire = readField("", entry.text(Role::WireEdit));
+        const ReadField typed = readField("", entry.text(Role::DiameterEdit));
+        const double d = reading.spring ? reading.spring->wireDiameter : wire.number.value;
+        if (reading.accepted() && reading.spring)
+            field = figureText(index == 0 ? reading.spring->meanDiameter : reading.spring->meanDiameter + d);
+        else if (!wire.blank && wire.number.numeral && wire.number.fits && d > 0 && typed.number.numeral
+            && typed.number.fits && typed.number.value > 0) {
+            const double value = index == 0 ? typed.number.value - d : typed.number.value + d;
+            if (value > 0)
+                field = figureText(value);
+        }
+        return switched;
+    }
+    if (reading.accepted() && reading.spring)
+        field = figureText(index == 0 ? reading.spring->activePitch : reading.spring->freeLength);
+    return switched;
+}
+
+std::string figuresToCopy(const ConvertRequest& request)
+{
+    return figureLines(requestFigures(request));
 }
 
 } // namespace quelix::form

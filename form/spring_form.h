@@ -72,8 +72,11 @@ enum class SpringControlRole {
     ConvertButton, // the default button
     PreviewButton, // opens the spring's own preview
     CloseButton,
+    CopyButton, // copies the figures as text, key=value lines as quelix-convert --figures prints them
+    DestinationCaption,
+    DestinationValue, // where Convert writes: the form's folder and file name as composed
 };
-inline constexpr std::size_t kSpringControlCount = static_cast<std::size_t>(SpringControlRole::CloseButton) + 1;
+inline constexpr std::size_t kSpringControlCount = static_cast<std::size_t>(SpringControlRole::DestinationValue) + 1;
 
 enum class SpringControlKind {
     Label,
@@ -98,7 +101,7 @@ struct SpringControl {
 };
 
 inline constexpr int kSpringFormWidthTwips = 8640;
-inline constexpr int kSpringFormHeightTwips = 6840;
+inline constexpr int kSpringFormHeightTwips = 7200;
 
 extern const std::array<SpringControl, kSpringControlCount> kSpringControls;
 
@@ -145,6 +148,25 @@ struct SpringSummary {
     std::string notes;
 };
 SpringSummary springSummary(const ConvertRequest& request);
+
+// Where Convert writes for `request`: the folder and the file name as composed (a name
+// such as "..\\up1" composes to ".dxf"), or the refusal when there is no name.
+std::string springDestination(const ConvertRequest& request);
+
+// A refusal or note as the spring window says it, in the words of its fields: the
+// diameter field is 平均径 D there, not the plain helix's 直径.
+std::string springMessage(std::string_view message);
+
+// The entry after the user picks `index` in a kind choice (DiameterKindChoice or
+// LengthKindChoice): the number in the field beside it becomes the chosen quantity of
+// the spring as it stands (the mean diameter D ↔ the outer diameter D + d, the pitch p ↔
+// the free length L0), written as the figures are; the field is cleared where the
+// spring as it stands gives no such number.
+SpringEntry switchedKind(const SpringEntry& entry, SpringControlRole choice, int index);
+
+// All the figures of the run `request` asks for, as text to copy: key=value lines, as
+// quelix-convert --figures prints them; empty where the run would refuse the fields.
+std::string figuresToCopy(const ConvertRequest& request);
 
 // The role of the value label of the n-th figure (0 for the total coils).
 constexpr SpringControlRole springFigureValue(std::size_t n)

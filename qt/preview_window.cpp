@@ -3,9 +3,14 @@
 #include "conversion/convert_request.h"
 #include "conversion/preview_picture.h"
 #include "form/captions.h"
+#include "form/spring_form.h"
+#include "qt/figure_label.h"
 #include "qt/form_pixels.h"
 #include "qt/window_placement.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -217,16 +222,31 @@ QWidget* PreviewWindow::makeViews()
 QWidget* PreviewWindow::makeFigures()
 {
     auto* figures = new QWidget;
-    auto* form = new QFormLayout(figures);
+    figureRows_ = new QFormLayout(figures);
+    // As many lines as a spring's figures take; a helix's first five named as before a
+    // picture comes.
     const char* names[] = {"VertexCount", "TotalHeight", "FinalDiameter", "FinalPitch", "HelixLength"};
     const auto captions = form::previewFigureCaptions();
-    for (std::size_t figure = 0; figure < form::kPreviewFigureCount; ++figure) {
-        auto* value = new QLabel;
-        value->setObjectName(names[figure]);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(text(captions[figure]), value);
+    for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
+        auto* caption = new QLabel(figure < captions.size() ? text(captions[figure]) : QString());
+        auto* value = new FigureLabel;
+        if (figure < std::size(names))
+            value->setObjectName(names[figure]);
+        figureRows_->addRow(caption, value);
+        figureRows_->setRowVisible(static_cast<int>(figure), figure < captions.size());
+        figureCaptions_[figure] = caption;
         figures_[figure] = value;
     }
+    // コピー in the figures' context menu: all of them as text, as quelix-convert
+    // --figures prints them.
+    auto* copy = new QAction(text(form::caption::kCopyFigures), figures);
+    copy->setObjectName("CopyFigures");
+    connect(copy, &QAction::triggered, this,
+        [this] { QApplication::clipboard()->setText(QString::fromStdString(form::figuresToCopy(model_.fields()))); });
+    figures->addAction(copy);
+    // On the captions and between the lines; a value keeps its own menu, to copy what is
+    // selected of it.
+    figures->setContextMenuPolicy(Qt::ActionsContextMenu);
     return figures;
 }
 
@@ -306,8 +326,19 @@ void PreviewWindow::showRendered(const RenderedPreview& rendered)
     }
     for (std::size_t view = 0; view < kPreviewViewCount; ++view)
         canvases_[view]->setImage(rendered.images[view]);
-    for (std::size_t figure = 0; figure < form::kPreviewFigureCount; ++figure)
-        figures_[figure]->setText(QString::fromStdString(page.figures[figure]));
+    for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
+        const bool shown = figure < page.rows.size();
+        if (shown) {
+            const form::PreviewFigure& row = page.rows[figure];
+            figureCaptions_[figure]->setText(text(row.caption));
+            figures_[figure]->setObjectName(QString::fromLatin1(row.name.data(), qsizetype(row.name.size())));
+            figures_[figure]->setText(QString::fromStdString(row.text));
+        } else {
+            figures_[figure]->setObjectName(QString());
+            figures_[figure]->clear();
+        }
+        figureRows_->setRowVisible(static_cast<int>(figure), shown);
+    }
     pages_->setCurrentIndex(0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QFormLayout;
 class QLabel;
 class QStackedWidget;
 class QTimer;
@@ -31,7 +32,8 @@ struct RenderedPreview;
 //   FrontView       the X–Z view, with the axis
 //   TurnedView      the turned view; dragging turns it
 //   RefusalMessage  the refusal, in place of the views
-//   VertexCount, TotalHeight, FinalDiameter, FinalPitch, HelixLength: the figures
+//   VertexCount, TotalHeight, FinalDiameter, FinalPitch, HelixLength: the figures; a
+//                   spring's are named as form::previewFigures() names them
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -71,7 +73,9 @@ private:
     QStackedWidget* pages_;
     std::array<PreviewCanvas*, kPreviewViewCount> canvases_{};
     QLabel* refusal_;
-    std::array<QLabel*, form::kPreviewFigureCount> figures_{};
+    QFormLayout* figureRows_ = nullptr;
+    std::array<QLabel*, form::kPreviewFigureRows> figureCaptions_{};
+    std::array<QLabel*, form::kPreviewFigureRows> figures_{};
 };
 
 } // namespace quelix

@@ -11,6 +11,7 @@
 #include "qt/window_placement.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -133,6 +134,11 @@ void QuelixWindow::connectControls()
     connect(springAction_, &QAction::triggered, this, &QuelixWindow::springChosen);
     for (const ControlRole role : form::kFieldRoles)
         connect(controlAs<QLineEdit>(role), &QLineEdit::textChanged, this, &QuelixWindow::fieldsChanged);
+    // The spring window shows where its Convert writes: the form's folder and file name.
+    connect(controlAs<QLineEdit>(ControlRole::FileNameEdit), &QLineEdit::textChanged, this, [this] {
+        if (spring_ != nullptr)
+            spring_->formChanged();
+    });
     // Enter in a field presses Convert, the form's default button, as in a dialog.
     for (const form::FormControl& formControl : form::kFormControls) {
         if (formControl.kind == ControlKind::Edit)
@@ -198,7 +204,9 @@ void QuelixWindow::previewChosen()
 void QuelixWindow::springChosen()
 {
     if (spring_ == nullptr) {
-        spring_ = new SpringWindow([this] { return currentRequest(); }, this);
+        // No parent widget: a window of its own, which a window manager does not keep above
+        // the form (~QuelixWindow() deletes it).
+        spring_ = new SpringWindow([this] { return currentRequest(); });
         // Beside the form, not centred over it: the form's folder list and file name, which
         // its Convert writes to, stay in sight.
         placeBesideOwner(*spring_, *this, spring_->size(), spring_->size());
@@ -206,6 +214,18 @@ void QuelixWindow::springChosen()
     spring_->show();
     spring_->raise();
     spring_->activateWindow();
+}
+
+QuelixWindow::~QuelixWindow()
+{
+    delete spring_;
+}
+
+void QuelixWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && spring_ != nullptr)
+        spring_->hide();
 }
 
 void QuelixWindow::fieldsChanged()
@@ -230,6 +250,8 @@ void QuelixWindow::folderChanged()
     driveList_->showDriveOf(directoryList_->path());
     driveFolders_.remember(QFile::encodeName(driveList_->currentText()).toStdString(), directoryList_->folder());
     setWindowTitle(QString::fromStdString(form::windowTitle(directoryList_->path().toStdString())));
+    if (spring_ != nullptr)
+        spring_->formChanged();
 }
 
 } // namespace quelix

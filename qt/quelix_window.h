@@ -32,6 +32,7 @@ class QuelixWindow : public QWidget {
     Q_OBJECT
 public:
     explicit QuelixWindow(QWidget* parent = nullptr);
+    ~QuelixWindow() override;
 
     // What the last Convert run did; empty before the first run.
     const ConvertResult& lastRun() const { return lastRun_; }
@@ -43,6 +44,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The spring window, a window of its own, closes with the form.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void makeMenuBar();

@@ -2,15 +2,20 @@
 
 #include "form/captions.h"
 #include "form/form_table.h"
+#include "qt/figure_label.h"
 #include "qt/form_pixels.h"
 #include "qt/message_box.h"
 #include "qt/preview_window.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <cstddef>
 #include <string>
@@ -40,12 +45,8 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     }
     case SpringControlKind::Frame:
         return new QGroupBox(text(control.text), parent);
-    case SpringControlKind::Figure: {
-        auto* figure = new QLabel(parent);
-        figure->setTextFormat(Qt::PlainText);
-        figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return figure;
-    }
+    case SpringControlKind::Figure:
+        return new FigureLabel(parent);
     case SpringControlKind::Notes: {
         auto* notes = new QLabel(parent);
         notes->setTextFormat(Qt::PlainText);
@@ -61,8 +62,8 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
 
 } // namespace
 
-SpringWindow::SpringWindow(FormRequest formRequest, QWidget* parent)
-    : QDialog(parent)
+SpringWindow::SpringWindow(FormRequest formRequest)
+    : QDialog(nullptr, Qt::Window)
     , formRequest_(std::move(formRequest))
 {
     setObjectName("SpringWindow");
@@ -94,6 +95,10 @@ SpringWindow::SpringWindow(FormRequest formRequest, QWidget* parent)
         QWidget* widget = control(springControl.role);
         if (springControl.kind == SpringControlKind::Edit)
             connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, &SpringWindow::fieldsChanged);
+        else if (springControl.role == SpringControlRole::DiameterKindChoice
+            || springControl.role == SpringControlRole::LengthKindChoice)
+            connect(static_cast<QComboBox*>(widget), &QComboBox::currentIndexChanged, this,
+                [this, role = springControl.role](int index) { kindChosen(role, index); });
         else if (springControl.kind == SpringControlKind::Choice)
             connect(
                 static_cast<QComboBox*>(widget), &QComboBox::currentIndexChanged, this, &SpringWindow::fieldsChanged);
@@ -103,7 +108,38 @@ SpringWindow::SpringWindow(FormRequest formRequest, QWidget* parent)
         &SpringWindow::previewClicked);
     connect(static_cast<QPushButton*>(control(SpringControlRole::CloseButton)), &QPushButton::clicked, this,
         &SpringWindow::hide);
+    connect(static_cast<QPushButton*>(control(SpringControlRole::CopyButton)), &QPushButton::clicked, this,
+        &SpringWindow::copyClicked);
     fieldsChanged();
+}
+
+void SpringWindow::formChanged()
+{
+    const std::string destination = form::springDestination(currentRequest());
+    // The path in the file system's encoding, as the form reads its folder and name.
+    auto* shown = static_cast<QLabel*>(control(SpringControlRole::DestinationValue));
+    shown->setText(QFile::decodeName(QByteArray::fromStdString(destination)));
+    shown->setToolTip(shown->text()); // whole, where a long path runs past the window's edge
+}
+
+void SpringWindow::kindChosen(SpringControlRole choice, int index)
+{
+    // The number typed meant the quantity the choice named before: it becomes the one
+    // named now.
+    const form::SpringEntry switched = form::switchedKind(shownEntry_, choice, index);
+    const SpringControlRole field = choice == SpringControlRole::DiameterKindChoice ? SpringControlRole::DiameterEdit
+                                                                                    : SpringControlRole::LengthEdit;
+    auto* edit = static_cast<QLineEdit*>(control(field));
+    {
+        const QSignalBlocker quiet(edit);
+        edit->setText(QString::fromStdString(switched.text(field)));
+    }
+    fieldsChanged();
+}
+
+void SpringWindow::copyClicked()
+{
+    QApplication::clipboard()->setText(QString::fromStdString(form::figuresToCopy(currentRequest())));
 }
 
 form::SpringEntry SpringWindow::currentEntry() const
@@ -127,10 +163,14 @@ ConvertRequest SpringWindow::currentRequest() const
 void SpringWindow::fieldsChanged()
 {
     const form::SpringEntry entry = currentEntry();
+    shownEntry_ = entry;
     for (const form::SpringControl& springControl : form::kSpringControls)
         control(springControl.role)->setEnabled(form::springInputUsed(entry, springControl.role));
     const ConvertRequest request = currentRequest();
     const form::SpringSummary summary = form::springSummary(request);
+    // Nothing to copy while the fields are refused.
+    control(SpringControlRole::CopyButton)->setEnabled(summary.accepted);
+    formChanged();
     for (std::size_t n = 0; n < summary.figures.size(); ++n)
         static_cast<QLabel*>(control(form::springFigureValue(n)))->setText(QString::fromStdString(summary.figures[n]));
     static_cast<QLabel*>(control(SpringControlRole::Notes))->setText(QString::fromStdString(summary.notes));
@@ -143,7 +183,7 @@ void SpringWindow::convertClicked()
     lastRun_ = convert(currentRequest(), [this](const Message& message) {
         // Warnings are on screen already, in the notes.
         if (message.kind != Message::Kind::Warning)
-            MessageBox::show(this, QString::fromStdString(message.text));
+            MessageBox::show(this, QString::fromStdString(form::springMessage(message.text)));
     });
 }
 

@@ -19,7 +19,11 @@ class PreviewWindow;
 // what springSummary() says; a warning shows in the notes and opens no message box.
 //
 // A modeless dialog, so that Enter presses Convert and Escape closes it as in any other
-// dialog; it stays open beside the form.
+// dialog; it stays open beside the form. It is a window of its own (Qt::Window, no parent
+// widget), not the form's dialog: a window manager keeps a dialog above its parent, and
+// this one would hide the form's file name and folders, which its Convert writes to.
+// Whoever makes it deletes it. Under the figures it shows where Convert writes
+// (springDestination()), which formChanged() brings up to date.
 class SpringWindow : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +31,10 @@ public:
     // whenever the window makes a request of its own.
     using FormRequest = std::function<ConvertRequest()>;
 
-    SpringWindow(FormRequest formRequest, QWidget* parent);
+    explicit SpringWindow(FormRequest formRequest);
+
+    // The form's folder or file name changed: the destination shown follows.
+    void formChanged();
 
     QWidget* control(form::SpringControlRole role) const { return controls_[static_cast<std::size_t>(role)]; }
     // The run Convert would make now.
@@ -44,6 +51,8 @@ protected:
 private:
     form::SpringEntry currentEntry() const;
     void fieldsChanged();
+    void kindChosen(form::SpringControlRole choice, int index);
+    void copyClicked();
     void convertClicked();
     void previewClicked();
 
@@ -51,6 +60,8 @@ private:
     std::array<QWidget*, form::kSpringControlCount> controls_{};
     PreviewWindow* preview_ = nullptr;
     ConvertResult lastRun_;
+    // The entry as last shown, before a kind choice changes: what its number meant.
+    form::SpringEntry shownEntry_;
 };
 
 } // namespace quelix

@@ -62,6 +62,11 @@ inline constexpr int kTotalHeightId = 322;
 inline constexpr int kFinalDiameterId = 323;
 inline constexpr int kFinalPitchId = 324;
 inline constexpr int kHelixLengthId = 325;
+// A spring's figures take more lines, from kVertexCountId on: line n has ID
+// kVertexCountId + n (form::previewFigures() names what each shows).
+inline constexpr int kPreviewFigureValueId = kVertexCountId;
+// コピー in the preview's context menu: all its figures as key=value lines.
+inline constexpr int kCopyFiguresCommandId = 360;
 
 // The spring window (ばね → ばねの設計), a window of its own owned by the form. Its
 // controls, their roles, captions and places are in form/spring_form.h; a control's ID

@@ -4,10 +4,13 @@
 #include "form/captions.h"
 #include "form/preview_layout.h"
 #include "form/preview_model.h"
+#include "form/spring_form.h"
 #include "win32/control_ids.h"
 #include "win32/window_metrics.h"
 #include "win32/window_procedure.h"
 #include "win32/window_text.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +37,18 @@ constexpr int kMinimumClientWidth = 400;
 constexpr int kMinimumClientHeight = 440;
 
 constexpr int kViewIds[kPreviewViewCount] = {kTopViewId, kFrontViewId, kTurnedViewId};
-constexpr int kFigureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};
+// Line n of the figures: its value kPreviewFigureValueId + n, its caption kFigureCaptionId + n.
+constexpr int figureValueId(std::size_t row)
+{
+    return kPreviewFigureValueId + static_cast<int>(row);
+}
+static_assert(kHelixLengthId == kPreviewFigureValueId + 4);
 constexpr std::string_view kViewCaptions[kPreviewViewCount]
     = {form::caption::kTopView, form::caption::kFrontView, form::caption::kTurnedView};
 // The captions' own IDs: above the views, and before each figure.
 constexpr int kViewCaptionId = 311;
-constexpr int kFigureCaptionId = 331;
+constexpr int kFigureCaptionId = 341;
+static_assert(kPreviewFigureValueId + static_cast<int>(form::kPreviewFigureRows) <= kFigureCaptionId);
 
 POINT toPixel(Point2 point)
 {
@@ -186,6 +195,30 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return ::DefWindowProcW(window_, message, wParam, lParam);
         ::ShowWindow(window_, SW_HIDE);
         return 0;
+    case WM_CONTEXTMENU: {
+        // コピー: every figure as key=value lines, as quelix-convert --figures prints them.
+        const HMENU menu = ::CreatePopupMenu();
+        ::AppendMenuW(menu, MF_STRING, kCopyFiguresCommandId, wide(form::caption::kCopyFigures).c_str());
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) // from the keyboard
+            ::ClientToScreen(window_, &at);
+        ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window_, nullptr);
+        ::DestroyMenu(menu);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kCopyFiguresCommandId) {
+            const std::string lines = form::figuresToCopy(model_.fields());
+            std::wstring text;
+            for (const wchar_t c : widen(lines)) {
+                if (c == L'\n')
+                    text += L'\r';
+                text += c;
+            }
+            if (!text.empty())
+                copyText(window_, text);
+        }
+        return 0;
     case WM_CLOSE:
         // Closing hides the preview; F5 brings it back as it was.
         ::ShowWindow(window_, SW_HIDE);
@@ -206,11 +239,13 @@ void PreviewWindow::createControls()
         child(L"STATIC", wide(kViewCaptions[view]), SS_LEFT | SS_NOPREFIX, kViewCaptionId + static_cast<int>(view));
         child(kPreviewViewClassName, L"", WS_BORDER, kViewIds[view]);
     }
+    // As many lines as a spring's figures take; a helix's five captioned before a picture
+    // comes. Each value is a read-only edit, so that it can be selected and copied.
     const auto figureCaptions = form::previewFigureCaptions();
-    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
-        child(L"STATIC", wide(figureCaptions[figure]), SS_LEFT | SS_NOPREFIX,
-            kFigureCaptionId + static_cast<int>(figure));
-        child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kFigureIds[figure]);
+    for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
+        child(L"STATIC", figure < figureCaptions.size() ? wide(figureCaptions[figure]) : std::wstring(),
+            SS_LEFT | SS_NOPREFIX, kFigureCaptionId + static_cast<int>(figure));
+        child(L"EDIT", L"", ES_LEFT | ES_READONLY | ES_AUTOHSCROLL, figureValueId(figure));
     }
     child(L"STATIC", L"", SS_CENTER | SS_NOPREFIX, kRefusalMessageId);
     ::ShowWindow(::GetDlgItem(window_, kRefusalMessageId), SW_HIDE);
@@ -244,9 +279,9 @@ void PreviewWindow::layOut()
         place(kViewCaptionId + static_cast<int>(view), layout.viewCaptions[view]);
         place(kViewIds[view], layout.views[view]);
     }
-    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
+    for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
         place(kFigureCaptionId + static_cast<int>(figure), layout.figureCaptions[figure]);
-        place(kFigureIds[figure], layout.figureValues[figure]);
+        place(figureValueId(figure), layout.figureValues[figure]);
     }
     place(kRefusalMessageId, layout.refusal);
     ::InvalidateRect(window_, nullptr, TRUE);
@@ -340,13 +375,26 @@ void PreviewWindow::showPicture()
     const bool refused = page.refused;
     ::SetDlgItemTextW(window_, kRefusalMessageId, widen(page.refusal).c_str());
     if (!refused) {
-        for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure)
-            ::SetDlgItemTextW(window_, kFigureIds[figure], widen(page.figures[figure]).c_str());
+        for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
+            const bool shown = figure < page.rows.size();
+            ::SetDlgItemTextW(window_, kFigureCaptionId + static_cast<int>(figure),
+                shown ? wide(page.rows[figure].caption).c_str() : L"");
+            ::SetDlgItemTextW(window_, figureValueId(figure), shown ? widen(page.rows[figure].text).c_str() : L"");
+        }
     }
-    // The refusal stands in place of the views and the figures.
+    // The refusal stands in place of the views and the figures; lines beyond the
+    // picture's figures stay hidden.
+    const auto unusedLine = [&page](int id) {
+        for (std::size_t figure = page.rows.size(); figure < form::kPreviewFigureRows; ++figure) {
+            if (id == figureValueId(figure) || id == kFigureCaptionId + static_cast<int>(figure))
+                return true;
+        }
+        return false;
+    };
     for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const bool isRefusal = ::GetDlgCtrlID(child) == kRefusalMessageId;
-        ::ShowWindow(child, isRefusal == refused ? SW_SHOW : SW_HIDE);
+        const int id = ::GetDlgCtrlID(child);
+        const bool isRefusal = id == kRefusalMessageId;
+        ::ShowWindow(child, isRefusal == refused && (refused || !unusedLine(id)) ? SW_SHOW : SW_HIDE);
     }
     for (const int id : kViewIds)
         ::InvalidateRect(::GetDlgItem(window_, id), nullptr, FALSE);

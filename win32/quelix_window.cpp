@@ -188,6 +188,9 @@ void QuelixWindow::command(int id, int notification)
             && std::any_of(form::kFieldRoles.begin(), form::kFieldRoles.end(),
                 [id](ControlRole role) { return controlId(role) == id; }))
             fieldsChanged();
+        // The spring window shows where its Convert writes: the form's folder and file name.
+        if (notification == EN_CHANGE && id == controlId(ControlRole::FileNameEdit) && spring_)
+            spring_->formChanged();
         break;
     }
 }
@@ -401,6 +404,8 @@ void QuelixWindow::folderChanged()
     if (!root.empty() && path.size() >= 2 && path[1] == L':' && std::towupper(path[0]) == root[0])
         driveFolders_.remember(narrow(root), narrow(path));
     ::SetWindowTextW(window_, widen(form::windowTitle(narrow(path))).c_str());
+    if (spring_)
+        spring_->formChanged();
 }
 
 } // namespace quelix::win32_ui

@@ -71,9 +71,12 @@ std::unique_ptr<SpringWindow> SpringWindow::create(HINSTANCE instance, HWND owne
     if (!registered)
         return nullptr;
     std::unique_ptr<SpringWindow> spring(new SpringWindow(owner, std::move(formRequest)));
-    // Sized once it knows its monitor's DPI; placed when first shown.
+    // Sized once it knows its monitor's DPI; placed beside the form when first shown. Not
+    // owned by the form: Windows keeps an owned window above its owner, and this one would
+    // stand over the form's file name and folders, which its Convert writes to, however the
+    // user clicks the form.
     const HWND created = ::CreateWindowExW(kWindowExStyle, kSpringClassName, wide(form::caption::kSpringTitle).c_str(),
-        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, instance, spring.get());
+        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, spring.get());
     if (created == nullptr)
         return nullptr;
     return spring;
@@ -144,7 +147,12 @@ void SpringWindow::command(int id, int notification)
             inputsChanged();
         break;
     case SpringControlKind::Choice:
-        if (notification == CBN_SELCHANGE)
+        if (notification != CBN_SELCHANGE)
+            break;
+        if (control->role == SpringControlRole::DiameterKindChoice
+            || control->role == SpringControlRole::LengthKindChoice)
+            kindChosen(control->role);
+        else
             inputsChanged();
         break;
     case SpringControlKind::Button:
@@ -156,6 +164,8 @@ void SpringWindow::command(int id, int notification)
             previewClicked();
         else if (control->role == SpringControlRole::CloseButton)
             hide();
+        else if (control->role == SpringControlRole::CopyButton)
+            copyClicked();
         break;
     default:
         break; // the figures' own changes, as the window fills them in
@@ -304,9 +314,37 @@ ConvertRequest SpringWindow::currentRequest() const
     return form::springRequest(entry(), formRequest_());
 }
 
+void SpringWindow::formChanged()
+{
+    ::SetDlgItemTextW(window_, springControlId(SpringControlRole::DestinationValue),
+        widen(form::springDestination(currentRequest())).c_str());
+}
+
+void SpringWindow::kindChosen(SpringControlRole choice)
+{
+    // The number typed meant the quantity the choice named before: it becomes the one
+    // named now.
+    const int index = static_cast<int>(::SendDlgItemMessageW(window_, springControlId(choice), CB_GETCURSEL, 0, 0));
+    const form::SpringEntry switched = form::switchedKind(shownEntry_, choice, index);
+    const SpringControlRole field = choice == SpringControlRole::DiameterKindChoice ? SpringControlRole::DiameterEdit
+                                                                                    : SpringControlRole::LengthEdit;
+    // Its EN_CHANGE brings the figures up to date; so does the call below, where the
+    // text stays as it was.
+    ::SetDlgItemTextW(window_, springControlId(field), widen(switched.text(field)).c_str());
+    inputsChanged();
+}
+
+void SpringWindow::copyClicked()
+{
+    const std::wstring text = windowsLines(form::figuresToCopy(currentRequest()));
+    if (!text.empty())
+        copyText(window_, text);
+}
+
 void SpringWindow::inputsChanged()
 {
     const form::SpringEntry current = entry();
+    shownEntry_ = current;
     for (const SpringControl& control : form::kSpringControls) {
         const HWND handle = ::GetDlgItem(window_, springControlId(control.role));
         const BOOL used = form::springInputUsed(current, control.role) ? TRUE : FALSE;
@@ -315,6 +353,11 @@ void SpringWindow::inputsChanged()
     }
     const ConvertRequest request = currentRequest();
     const form::SpringSummary summary = form::springSummary(request);
+    // Nothing to copy while the fields are refused.
+    const HWND copy = ::GetDlgItem(window_, springControlId(SpringControlRole::CopyButton));
+    if ((::IsWindowEnabled(copy) != FALSE) != summary.accepted)
+        ::EnableWindow(copy, summary.accepted ? TRUE : FALSE);
+    formChanged();
     for (std::size_t n = 0; n < summary.figures.size(); ++n)
         ::SetDlgItemTextW(window_, springControlId(form::springFigureValue(n)), widen(summary.figures[n]).c_str());
     ::SetDlgItemTextW(window_, springControlId(SpringControlRole::Notes), windowsLines(summary.notes).c_str());
@@ -327,7 +370,7 @@ void SpringWindow::convertClicked()
     convert(currentRequest(), [this](const Message& message) {
         // The warnings stand in the notes already.
         if (message.kind != Message::Kind::Warning)
-            ::MessageBoxW(window_, widen(message.text).c_str(), kMessageBoxTitle, MB_OK);
+            ::MessageBoxW(window_, widen(form::springMessage(message.text)).c_str(), kMessageBoxTitle, MB_OK);
     });
 }
 

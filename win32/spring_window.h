@@ -17,15 +17,17 @@ class PreviewWindow;
 // compression spring, built from the table in form/spring_form.h as the form is built
 // from its own, the figures and notes springSummary() gives for them, following every
 // keystroke, a Convert of its own and a preview of its own. It writes into the folder
-// open in the form under the form's file name, with the form's template. Closing it
-// hides it; the form keeps it. Control IDs: win32/control_ids.h.
+// open in the form under the form's file name, with the form's template, and shows
+// where that is. Closing it hides it; the form keeps it, and it goes with the form. A
+// window of its own, not owned by the form, so that the form comes to the front when
+// clicked. Control IDs: win32/control_ids.h.
 class SpringWindow {
 public:
     // The form's request, of which the folder, the file name and the template are read
     // whenever the window makes a request of its own.
     using FormRequest = std::function<ConvertRequest()>;
 
-    // A window owned by `owner`, not shown yet.
+    // A window placed beside `owner` (the form), not shown yet.
     static std::unique_ptr<SpringWindow> create(HINSTANCE instance, HWND owner, FormRequest formRequest);
     ~SpringWindow();
     SpringWindow(const SpringWindow&) = delete;
@@ -36,6 +38,8 @@ public:
     void show();
     // Gives the window the keys a dialog would take; true when `message` was handled.
     bool translateKey(MSG& message);
+    // The form's folder or file name changed: the destination shown follows.
+    void formChanged();
 
 private:
     SpringWindow(HWND owner, FormRequest formRequest);
@@ -48,6 +52,8 @@ private:
     form::SpringEntry entry() const;
     ConvertRequest currentRequest() const;
     void inputsChanged();
+    void kindChosen(form::SpringControlRole choice);
+    void copyClicked();
     void convertClicked();
     void previewClicked();
     void hide();
@@ -58,6 +64,8 @@ private:
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool placed_ = false;
+    // The entry as last shown, before a kind choice changes: what its number meant.
+    form::SpringEntry shownEntry_;
     std::unique_ptr<PreviewWindow> preview_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "form/preview_layout.h"
 
+#include <vector>
+
 namespace quelix::win32_ui {
 namespace {
 
@@ -75,10 +77,31 @@ void placeBesideOwner(HWND window, HWND owner, SIZE size, SIZE minimum, UINT dpi
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const form::ScreenRect placed
-        = form::placeBeside({form.left, form.top, form.right - form.left, form.bottom - form.top}, size.cx, size.cy,
-            minimum.cx, minimum.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top},
-            ::MulDiv(form::kBesideGapPixels, static_cast<int>(dpi), 96));
+    // The program's other windows on screen (the form, beside whose spring window a
+    // preview opens), which it covers only where no side has room.
+    struct Others {
+        HWND window;
+        HWND owner;
+        std::vector<form::ScreenRect> rects;
+    } others{window, owner, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND other, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<Others*>(data);
+            const auto style = static_cast<DWORD>(::GetWindowLongPtrW(other, GWL_STYLE));
+            if (other != found.window && other != found.owner && ::IsWindowVisible(other) != FALSE
+                && (style & WS_CAPTION) == WS_CAPTION) {
+                RECT rect{};
+                ::GetWindowRect(other, &rect);
+                found.rects.push_back({rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&others));
+    const form::ScreenRect placed = form::placeBesideAvoiding(
+        {form.left, form.top, form.right - form.left, form.bottom - form.top}, others.rects, size.cx, size.cy,
+        minimum.cx, minimum.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top},
+        ::MulDiv(form::kBesideGapPixels, static_cast<int>(dpi), 96));
     ::SetWindowPos(
         window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -16,9 +16,9 @@ int systemMetric(int index, UINT dpi);
 // Moves and sizes `window` to the rectangle WM_DPICHANGED suggests in its lParam.
 void takeSuggestedRect(HWND window, LPARAM suggestedRect);
 // Moves and sizes `window` beside its owner `owner`, inside the owner's monitor's work
-// area, as form::placeBeside() says: `width` × `height` wanted, never less than
-// `minWidth` × `minHeight` (frames included, at `dpi`); it overlaps the owner only where
-// the screen has no room beside it.
+// area, as form::placeBesideAvoiding() says: `width` × `height` wanted, never less than
+// `minWidth` × `minHeight` (frames included, at `dpi`); it overlaps the owner, or another
+// window of the program on screen, only where the screen has no room beside it.
 void placeBesideOwner(HWND window, HWND owner, SIZE size, SIZE minimum, UINT dpi);
 
 } // namespace quelix::win32_ui

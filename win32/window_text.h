@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,29 @@ inline std::wstring windowText(HWND window)
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// Puts `text` on the clipboard as Unicode text, for `owner`; false where the clipboard
+// would not take it.
+inline bool copyText(HWND owner, const std::wstring& text)
+{
+    if (::OpenClipboard(owner) == FALSE)
+        return false;
+    ::EmptyClipboard();
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    bool copied = false;
+    if (const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* locked = ::GlobalLock(memory)) {
+            std::memcpy(locked, text.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            copied = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        // The clipboard owns the memory once it took it.
+        if (!copied)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return copied;
 }
 
 } // namespace quelix::win32_ui

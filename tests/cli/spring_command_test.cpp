@@ -71,14 +71,16 @@ TEST_F(SpringCommand, FiguresFollowTheWrittenDrawingOnePerLine)
     EXPECT_EQ(figures.before, written("spring.dxf"));
     const std::vector<std::string> keys = {"total_coils", "active_coils", "free_length", "solid_height", "spring_rate",
         "spring_index", "wahl_factor", "solid_load", "solid_stress", "outer_diameter", "inner_diameter", "wire_length",
-        "mass", "vertex_count", "total_height", "final_diameter", "final_pitch", "helix_length"};
+        "mass", "vertex_count", "total_height", "final_diameter", "final_pitch", "helix_length", "mean_diameter",
+        "active_pitch", "shear_modulus", "density"};
     EXPECT_EQ(figures.keys, keys);
     // Plain numbers, as a script reads them back (the hand computation is in the
     // conversion's spring tests).
     const std::map<std::string, std::string> exact
         = {{"total_coils", "10"}, {"active_coils", "8"}, {"free_length", "52"}, {"solid_height", "20"},
             {"spring_rate", "2.453125"}, {"spring_index", "10"}, {"solid_load", "78.5"}, {"outer_diameter", "22"},
-            {"inner_diameter", "18"}, {"vertex_count", "721"}, {"total_height", "52"}, {"final_diameter", "20"}};
+            {"inner_diameter", "18"}, {"vertex_count", "721"}, {"total_height", "52"}, {"final_diameter", "20"},
+            {"mean_diameter", "20"}, {"active_pitch", "6"}, {"shear_modulus", "78500"}, {"density", "7.85"}};
     for (const auto& [key, value] : exact)
         EXPECT_EQ(figures.values.at(key), value) << key;
     EXPECT_NEAR(std::stod(figures.values.at("solid_stress")), 572.13, 0.01);
@@ -87,6 +89,14 @@ TEST_F(SpringCommand, FiguresFollowTheWrittenDrawingOnePerLine)
     // clearance from the turn below it in space.
     EXPECT_NEAR(std::stod(figures.values.at("final_pitch")), 2, 2e-3);
     EXPECT_GT(std::stod(figures.values.at("final_pitch")), 2);
+
+    // Given by the outer diameter 22 and the free length 52: the D and p it was drawn from,
+    // solved (D = 22 − 2, p = (52 − 2·1·2) / 8).
+    const Outcome solved = runCommand({"--ends", "closed-ground", "--wire", "2", "--outer-diameter", "22",
+        "--free-length", "52", "--turns", "8", "--name", "solved", "--figures"});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(figureLines(solved.out).values.at("mean_diameter"), "20");
+    EXPECT_EQ(figureLines(solved.out).values.at("active_pitch"), "6");
 
     // A helix has no wire: only the helix's figures.
     const Outcome helix = runCommand({"--diameter", "10", "--pitch", "2", "--name", "helix", "--figures"});

@@ -68,8 +68,12 @@ TEST_F(SpringLoadsCommand, FiguresOfTheLoadsAndTheChecksFollowTheOthers)
             "total_height", "final_diameter", "final_pitch", "helix_length", "height_1", "load_1", "deflection_1",
             "stress_1", "height_2", "load_2", "deflection_2", "stress_2", "tensile_strength", "stress_ratio_1",
             "stress_ratio_2", "solid_stress_ratio", "youngs_modulus", "natural_frequency", "solid_outer_diameter",
-            "tolerance_load_1", "tolerance_load_2", "tolerance_spring_rate", "tolerance_outer_diameter"};
+            "tolerance_load_1", "tolerance_load_2", "tolerance_spring_rate", "tolerance_outer_diameter",
+            // What the spring was drawn from, after every key printed before them.
+            "mean_diameter", "active_pitch", "shear_modulus", "density"};
     EXPECT_EQ(keys, expected);
+    // p solved from L0 = 58: (58 − 4) / 7.85.
+    EXPECT_NEAR(std::stod(values.at("active_pitch")), 54 / 7.85, 1e-9);
     // The hand computation (tests/conversion/spring_loads_test.cpp has the working).
     const std::map<std::string, std::string> hand = {{"active_coils", "7.85"}, {"free_length", "58"},
         {"spring_rate", "2.5"}, {"solid_height", "19.7"}, {"load_1", "20"}, {"deflection_2", "20"}, {"load_2", "50"},
@@ -148,7 +152,8 @@ TEST_F(SpringLoadsCommand, RefusalsAndWarningsOfTheChecks)
     // Fixed-free seats: δcr = 5.78 mm against the solid deflection of 32 mm.
     const Outcome buckles = runCommand(with(shape, {"--seating", "fixed-free", "--name", "buckles", "--figures"}));
     EXPECT_EQ(buckles.status, 0);
-    EXPECT_EQ(buckles.err, "注意: たわみ32 mmが座屈の臨界たわみ5.78 mmに達するため、座屈するおそれがあります。\n");
+    EXPECT_EQ(
+        buckles.err, "注意: たわみ32 mmが座屈の臨界たわみ5.783660679 mmに達するため、座屈するおそれがあります。\n");
     EXPECT_NE(buckles.out.find("critical_deflection=5.783660678870606\n"), std::string::npos) << buckles.out;
 }
 

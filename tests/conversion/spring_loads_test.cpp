@@ -348,20 +348,23 @@ TEST(SpringJudgement, BucklingFollowsJisB27041sFormula)
 
 TEST(SpringJudgement, TheBucklingWarningReplacesTheSlendernessRuleWhenTheChecksAreAsked)
 {
-    // The worked example with fixed-free seats: δcr = 5.11 mm, and the second working
-    // deflection, 20 mm, reaches it.
+    // The worked example with fixed-free seats: δcr = 5.11 mm (5.10667628 to the ten digits
+    // the warnings write, as the figures do), and the second working deflection, 20 mm,
+    // reaches it.
     ConvertRequest request = loadsRequest();
     request.spring.seating = "fixed-free";
     const ParameterReading freeEnd = accepted(request);
     ASSERT_EQ(freeEnd.warnings.size(), 1U);
-    EXPECT_EQ(freeEnd.warnings[0], "たわみ20 mmが座屈の臨界たわみ5.11 mmに達するため、座屈するおそれがあります。");
+    EXPECT_EQ(
+        freeEnd.warnings[0], "たわみ20 mmが座屈の臨界たわみ5.10667628 mmに達するため、座屈するおそれがあります。");
     // Without a working height the solid deflection is judged: the README's spring,
-    // 52 − 20 = 32 mm against 5.78 mm.
+    // 52 − 20 = 32 mm against 5.78 mm (5.783660679).
     ConvertRequest solid = shapeRequest();
     solid.spring.seating = "fixed-free";
     const ParameterReading solidReading = accepted(solid);
     ASSERT_EQ(solidReading.warnings.size(), 1U);
-    EXPECT_EQ(solidReading.warnings[0], "たわみ32 mmが座屈の臨界たわみ5.78 mmに達するため、座屈するおそれがあります。");
+    EXPECT_EQ(solidReading.warnings[0],
+        "たわみ32 mmが座屈の臨界たわみ5.783660679 mmに達するため、座屈するおそれがあります。");
 
     // L0/D = 12.1 but short of its critical deflection with flat seats at both ends: the
     // checks say nothing, while the same spring without the checks' inputs keeps the

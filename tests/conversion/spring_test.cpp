@@ -439,12 +439,12 @@ TEST_F(SpringChecks, WarningsAreShownInOrderAndTheSpringIsDrawnAllTheSame)
     ConvertRequest request = springRequest("closed-ground");
     request.diameter = "7"; // c = 3.5
     request.turns = "2.5";
-    request.pitch = "12"; // L0 = 30 + 4 = 34, 4.86 times D
+    request.pitch = "12"; // L0 = 30 + 4 = 34, 34/7 = 4.857142857… times D, to ten digits as the figures
     EXPECT_EQ(warningsOf(request),
         (std::vector<std::string>{
             "ばね指数（平均径÷線径）が3.5で、4より小さいため、巻くのが難しいばねです。",
             "有効巻数が2.5で、3より少ないため、ばね定数が安定しません。",
-            "自由長が平均径の4.86倍で、4倍を超えるため、座屈するおそれがあります。",
+            "自由長が平均径の4.857142857倍で、4倍を超えるため、座屈するおそれがあります。",
         }));
     request = springRequest("open");
     request.spring.wire = "1"; // c = 20

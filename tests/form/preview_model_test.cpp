@@ -1,8 +1,11 @@
+#include "conversion/parameter_reading.h"
+#include "form/captions.h"
 #include "form/preview_layout.h"
 #include "form/preview_model.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,120 @@ TEST(PlaceBeside, KeepsTheLeastSizeAndStaysInsideTheScreen)
     EXPECT_GE(squeezed.left, 0);
     // A window of fixed size (least = wanted) that fits on the left goes there whole.
     EXPECT_EQ(placeBeside({600, 100, 400, 400}, 576, 428, 576, 428, screen, 8), (ScreenRect{16, 100, 576, 428}));
+}
+
+// The picture's figures as drawPreview() gives them for `fields`, without the views.
+PreviewPicture figuresOf(const ConvertRequest& fields)
+{
+    PreviewPicture picture;
+    const ParameterReading reading = readParameters(fields);
+    picture.refusal = reading.refusal;
+    picture.figures = helixFigures(reading);
+    picture.spring = reading.spring;
+    if (reading.spring)
+        picture.springFigures = springFigures(*reading.spring);
+    return picture;
+}
+
+std::vector<std::string_view> namesOf(const std::vector<PreviewFigure>& rows)
+{
+    std::vector<std::string_view> names;
+    for (const PreviewFigure& row : rows)
+        names.push_back(row.name);
+    return names;
+}
+
+TEST(PreviewFigures, ASpringShowsItsOwnFiguresAndThePolylinesOnlyWhereTheyDiffer)
+{
+    // Closed unground ends, d 2, D 20, Na 8, p 6, one dead coil each: L0 = 6·8 + 2·1·2 + 2
+    // = 54; the centre line runs from d/2 to L0 − d/2, 53 high, and ends in a dead coil
+    // whose pitch is about d = 2.
+    ConvertRequest fields;
+    fields.diameter = "20";
+    fields.pitch = "6";
+    fields.turns = "8";
+    fields.spring.endType = "closed";
+    fields.spring.wire = "2";
+    const PreviewPicture picture = figuresOf(fields);
+    ASSERT_TRUE(picture.spring);
+    const std::vector<PreviewFigure> rows = previewFigures(picture);
+    EXPECT_EQ(namesOf(rows),
+        (std::vector<std::string_view>{"FreeLength", "ActivePitch", "MeanDiameter", "WireLength", "ShearModulus",
+            "Density", "VertexCount", "PolylineHeight", "PolylineFinalPitch", "PolylineLength"}));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0], (PreviewFigure{"FreeLength", caption::kFreeLengthFigure, "54"}));
+    EXPECT_EQ(rows[1].text, "6");
+    EXPECT_EQ(rows[2].text, "20");
+    EXPECT_EQ(rows[3].text, figureText(picture.springFigures.wireLength));
+    EXPECT_EQ(rows[4], (PreviewFigure{"ShearModulus", caption::kShearModulus, "78500"}));
+    EXPECT_EQ(rows[5], (PreviewFigure{"Density", caption::kDensityFigure, "7.85"}));
+    EXPECT_EQ(rows[7], (PreviewFigure{"PolylineHeight", caption::kPolylineHeight, "53"}));
+    // d and the clearance d/10000 apart in space: a rise a little over d.
+    EXPECT_EQ(rows[8].name, "PolylineFinalPitch");
+    EXPECT_EQ(rows[8].caption, caption::kPolylineFinalPitch);
+    EXPECT_TRUE(rows[8].text.starts_with("2.00")) << rows[8].text;
+    EXPECT_NE(rows[9].text, rows[3].text) << "the chords are shorter than the wire";
+    for (const PreviewFigure& row : rows)
+        EXPECT_TRUE(row.caption.starts_with("折れ線") == row.name.starts_with("Polyline") || row.name == "VertexCount")
+            << row.name;
+    EXPECT_TRUE(rows[6].caption.starts_with("折れ線"));
+    EXPECT_LE(rows.size(), kPreviewFigureRows);
+
+    // By the free length and the outer diameter (54 and 22): the solved p and D show.
+    ConvertRequest solved = fields;
+    solved.diameter.clear();
+    solved.pitch.clear();
+    solved.spring.outerDiameter = "22";
+    solved.spring.freeLength = "54";
+    const std::vector<PreviewFigure> solvedRows = previewFigures(figuresOf(solved));
+    ASSERT_GE(solvedRows.size(), 3u);
+    EXPECT_EQ(solvedRows[1].text, "6");
+    EXPECT_EQ(solvedRows[2].text, "20");
+
+    // A conical spring: its polyline's last diameter is another than D, and says so.
+    ConvertRequest conical = fields;
+    conical.diameterIncrement = "1";
+    const std::vector<std::string_view> conicalNames = namesOf(previewFigures(figuresOf(conical)));
+    EXPECT_NE(std::find(conicalNames.begin(), conicalNames.end(), "PolylineFinalDiameter"), conicalNames.end());
+
+    // The plain helix keeps its five figures, by their names.
+    ConvertRequest helix;
+    helix.diameter = "10";
+    helix.pitch = "2";
+    helix.turns = "10";
+    const PreviewPage page = previewPage(figuresOf(helix));
+    EXPECT_EQ(namesOf(page.rows),
+        (std::vector<std::string_view>{"VertexCount", "TotalHeight", "FinalDiameter", "FinalPitch", "HelixLength"}));
+    for (std::size_t figure = 0; figure < kPreviewFigureCount; ++figure) {
+        EXPECT_EQ(page.rows[figure].text, page.figures[figure]);
+        EXPECT_EQ(page.rows[figure].caption, previewFigureCaptions()[figure]);
+    }
+}
+
+TEST(PlaceBesideAvoiding, PutsTheSpringPreviewWhereItCoversNeitherItsOwnerNorTheForm)
+{
+    const ScreenRect screen{0, 0, 1920, 1080};
+    const int gap = 8;
+    const ScreenRect form{100, 100, 500, 600};
+    // The spring window right of the form: its preview goes right of it, not back over the form.
+    const ScreenRect spring{608, 100, 600, 500};
+    ScreenRect placed = placeBesideAvoiding(spring, {form}, 560, 580, 400, 440, screen, gap);
+    EXPECT_EQ(placed, (ScreenRect{1216, 100, 560, 580}));
+    // No room right of it: below it, which covers nothing.
+    const ScreenRect wide{608, 100, 1200, 300};
+    placed = placeBesideAvoiding(wide, {form}, 560, 580, 400, 440, screen, gap);
+    EXPECT_EQ(placed, (ScreenRect{608, 408, 560, 580}));
+    EXPECT_FALSE(overlap(placed, form));
+    // Left of it when the left is free of the form.
+    const ScreenRect atRight{1300, 100, 600, 500};
+    placed = placeBesideAvoiding(atRight, {ScreenRect{1300, 620, 600, 400}}, 560, 580, 400, 440, screen, gap);
+    EXPECT_EQ(placed, (ScreenRect{732, 100, 560, 580}));
+    // A screen with room nowhere: placeBeside()'s place, inside the screen.
+    const ScreenRect small{0, 0, 1024, 768};
+    const ScreenRect fills{0, 0, 1024, 700};
+    placed = placeBesideAvoiding(fills, {form}, 560, 580, 400, 440, small, gap);
+    EXPECT_EQ(placed, placeBeside(fills, 560, 580, 400, 440, small, gap));
+    EXPECT_LE(placed.bottom(), small.bottom());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "conversion/messages.h"
+#include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
 #include "form/captions.h"
 #include "form/spring_form.h"
@@ -56,10 +58,11 @@ TEST(SpringFormTable, TabsThroughTheInputsInTheirOrderThenTheButtons)
         EXPECT_EQ(control->tabIndex, static_cast<int>(order.size())) << control->objectName;
         order.push_back(control->role);
     }
-    const std::vector<Role> expected = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice,
-        Role::DiameterEdit, Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit,
-        Role::TransitionEdit, Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice,
-        Role::ShearModulusEdit, Role::ClearanceEdit, Role::ConvertButton, Role::PreviewButton, Role::CloseButton};
+    const std::vector<Role> expected
+        = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice, Role::DiameterEdit, Role::ActiveCoilsEdit,
+            Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit, Role::TransitionEdit,
+            Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice, Role::ShearModulusEdit,
+            Role::ClearanceEdit, Role::ConvertButton, Role::PreviewButton, Role::CloseButton, Role::CopyButton};
     EXPECT_EQ(order, expected);
 }
 
@@ -199,6 +202,130 @@ TEST(SpringForm, OpenEndsNeitherUseNorReadTheDeadCoilsAndTransition)
         // Open ends: what the greyed fields hold refuses nothing.
         EXPECT_EQ(springSummary(request).accepted, !c.used) << c.endType;
     }
+}
+
+TEST(SpringForm, SwitchingAKindConvertsTheNumberForTheSpringAsItStands)
+{
+    struct Case {
+        const char* what;
+        Role choice;
+        int from;
+        const char* typed;
+        int to;
+        const char* expected;
+    };
+    // The worked example, closed ground ends with one dead coil each: L0 = p·Na + 2·ne·d =
+    // 6·8 + 2·1·2 = 52; back from L0 50: p = (50 − 4) / 8 = 5.75. The outer diameter is
+    // D + d = 22, and D = 23.5 − 2 = 21.5 from an outer diameter of 23.5.
+    const Case cases[] = {
+        {"p 6 as L0", Role::LengthKindChoice, 0, "6", 1, "52"},
+        {"L0 52 as p", Role::LengthKindChoice, 1, "52", 0, "6"},
+        {"L0 50 as p", Role::LengthKindChoice, 1, "50", 0, "5.75"},
+        {"D 20 as the outer diameter", Role::DiameterKindChoice, 0, "20", 1, "22"},
+        {"the outer diameter 23.5 as D", Role::DiameterKindChoice, 1, "23.5", 0, "21.5"},
+        {"L0 6, refused, cleared", Role::LengthKindChoice, 1, "6", 0, ""},
+        {"the same kind picked again", Role::LengthKindChoice, 0, "6", 0, "6"},
+        {"nothing typed, nothing written", Role::LengthKindChoice, 0, "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpringEntry entry = workedExample();
+        entry.choice(c.choice) = c.from;
+        const Role field = c.choice == Role::DiameterKindChoice ? Role::DiameterEdit : Role::LengthEdit;
+        entry.text(field) = c.typed;
+        const SpringEntry switched = switchedKind(entry, c.choice, c.to);
+        EXPECT_EQ(switched.choice(c.choice), c.to);
+        EXPECT_EQ(switched.text(field), c.expected);
+        // Nothing else moves.
+        for (const SpringControl& control : kSpringControls) {
+            if (control.role != field && control.role != c.choice) {
+                EXPECT_EQ(switched.text(control.role), entry.text(control.role)) << control.objectName;
+                EXPECT_EQ(switched.choice(control.role), entry.choice(control.role)) << control.objectName;
+            }
+        }
+    }
+
+    // The spring refused for want of its coils: the diameters still differ by d alone, but
+    // no pitch follows from a free length, and without d no diameter does.
+    SpringEntry unfinished = workedExample();
+    unfinished.text(Role::ActiveCoilsEdit) = "";
+    EXPECT_EQ(switchedKind(unfinished, Role::DiameterKindChoice, 1).text(Role::DiameterEdit), "22");
+    EXPECT_EQ(switchedKind(unfinished, Role::LengthKindChoice, 1).text(Role::LengthEdit), "");
+    unfinished.text(Role::WireEdit) = "";
+    EXPECT_EQ(switchedKind(unfinished, Role::DiameterKindChoice, 1).text(Role::DiameterEdit), "");
+    // A switch there and back gives the spring it started from.
+    const SpringEntry there = switchedKind(workedExample(), Role::LengthKindChoice, 1);
+    const SpringEntry back = switchedKind(there, Role::LengthKindChoice, 0);
+    EXPECT_EQ(springSummary(springRequest(back, "", "")).figures,
+        springSummary(springRequest(workedExample(), "", "")).figures);
+}
+
+TEST(SpringForm, ShowsWhereConvertWritesAsTheNameComposes)
+{
+    const auto destination = [](std::string fileName) {
+        return springDestination(springRequest(workedExample(), "/drawings", std::move(fileName)));
+    };
+    EXPECT_EQ(destination("up1"), outputPath("/drawings", "up1"));
+    EXPECT_EQ(destination("up1"), std::string("/drawings") + kPathSeparator + "up1.dxf");
+    // A name cut at its first "." before anything else: "..\\up1" writes ".dxf".
+    EXPECT_EQ(destination("..\\up1"), std::string("/drawings") + kPathSeparator + ".dxf");
+    EXPECT_EQ(destination("spring.v2"), std::string("/drawings") + kPathSeparator + "spring.dxf");
+    EXPECT_EQ(destination(""), messages::kFileNameMissing);
+}
+
+TEST(SpringForm, NotesSayTheFieldsWordsAndTheFiguresNumbers)
+{
+    SpringEntry entry = workedExample();
+    entry.text(Role::DiameterEdit) = "";
+    EXPECT_EQ(readParameters(springRequest(entry, "", "")).refusal, messages::kDiameterMissing);
+    EXPECT_EQ(springSummary(springRequest(entry, "", "")).notes, "平均径 Dを入力してください。");
+    entry.text(Role::DiameterEdit) = "1e400";
+    EXPECT_EQ(springSummary(springRequest(entry, "", "")).notes, "平均径 Dの値が大きすぎます。");
+    // The outer diameter keeps its own words, and other refusals pass as they are.
+    EXPECT_EQ(springMessage(messages::kOuterDiameterMissing), messages::kOuterDiameterMissing);
+    EXPECT_EQ(springMessage(messages::kPitchMissing), messages::kPitchMissing);
+
+    // d 2.4, D 40.2: the index 16.75 is over 16, and the note says it as the figure does;
+    // Na 3, p 1000: L0 = 3·1000 + 2·2.4 = 3004.8, 3004.8 / 40.2 = 74.74626866 times D.
+    entry = workedExample();
+    entry.text(Role::WireEdit) = "2.4";
+    entry.text(Role::DiameterEdit) = "40.2";
+    entry.text(Role::ActiveCoilsEdit) = "3";
+    entry.text(Role::LengthEdit) = "1000";
+    const SpringSummary summary = springSummary(springRequest(entry, "", ""));
+    ASSERT_TRUE(summary.accepted) << summary.notes;
+    EXPECT_EQ(summary.figures[5], "16.75");
+    EXPECT_NE(summary.notes.find("ばね指数（平均径÷線径）が16.75で"), std::string::npos) << summary.notes;
+    EXPECT_NE(summary.notes.find("自由長が平均径の74.74626866倍で"), std::string::npos) << summary.notes;
+    EXPECT_EQ(summary.notes.find("e+"), std::string::npos) << summary.notes;
+}
+
+TEST(SpringForm, CopiesEveryFigureAsKeyEqualsValueLines)
+{
+    // The worked example: k = 2.453125, L0 = 52, D 20, p 6, SWP-B's G 78500 and 7.85 g/cm³.
+    const std::string text = figuresToCopy(springRequest(workedExample(), "/drawings", "up1"));
+    EXPECT_EQ(text.find("total_coils=10\nactive_coils=8\nfree_length=52\nsolid_height=20\nspring_rate=2.453125\n"), 0u)
+        << text;
+    EXPECT_TRUE(text.ends_with("mean_diameter=20\nactive_pitch=6\nshear_modulus=78500\ndensity=7.85\n")) << text;
+    EXPECT_NE(text.find("\ntotal_height="), std::string::npos);
+    // By the free length and the outer diameter: the solved p and D.
+    SpringEntry entry = workedExample();
+    entry = switchedKind(switchedKind(entry, Role::LengthKindChoice, 1), Role::DiameterKindChoice, 1);
+    EXPECT_EQ(entry.text(Role::LengthEdit), "52");
+    const std::string solved = figuresToCopy(springRequest(entry, "", ""));
+    EXPECT_TRUE(solved.ends_with("mean_diameter=20\nactive_pitch=6\nshear_modulus=78500\ndensity=7.85\n")) << solved;
+    // Refused: nothing to copy.
+    entry.text(Role::WireEdit) = "";
+    EXPECT_EQ(figuresToCopy(springRequest(entry, "", "")), "");
+}
+
+TEST(SpringFormTable, ShowsTheDestinationAndTheCopyButtonBelowWhatWasThere)
+{
+    const SpringControl& destination = springControl(Role::DestinationValue);
+    EXPECT_EQ(destination.kind, SpringControlKind::Figure);
+    EXPECT_GE(destination.top, springControl(Role::ConvertButton).top + springControl(Role::ConvertButton).height);
+    EXPECT_EQ(springControl(Role::CopyButton).text, "コピー");
+    EXPECT_EQ(springControl(Role::CopyButton).top, springControl(Role::CloseButton).top);
 }
 
 } // namespace

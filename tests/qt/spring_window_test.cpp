@@ -1,5 +1,6 @@
 #include "qt/spring_window.h"
 
+#include "conversion/output_path.h"
 #include "form/captions.h"
 #include "form/preview_layout.h"
 #include "form/spring_form.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -95,6 +98,10 @@ private slots:
     void itsPreviewFollowsTheSpringAndShowsTheWire();
     void thePreviewsAreNamedAndCloseWithEscapeOrWithTheirWindow();
     void openEndsGreyOutTheDeadCoilsAndTransition();
+    void itShowsWhereConvertWritesAsTheFormChanges();
+    void aDoubleClickSelectsTheWholeFigure();
+    void copyPutsEveryFigureOnTheClipboard();
+    void itsPreviewShowsTheSpringsFiguresAndThePolylinesWhereTheyDiffer();
 
 private:
     // Chooses ばね → ばねの設計 in the form's menu bar, as a user would.
@@ -176,7 +183,12 @@ void SpringWindowTest::theMenuOpensOneSpringWindowBesideTheForm()
     QVERIFY(spring_->isWindow());
     QVERIFY(spring_->isVisible());
     QVERIFY(!spring_->isModal());
-    QCOMPARE(spring_->parent(), window_.get());
+    // A window of its own, not a dialog of the form that a window manager keeps above it.
+    QCOMPARE(spring_->parent(), nullptr);
+    QCOMPARE(spring_->windowType(), Qt::Window);
+    QVERIFY(spring_->windowHandle() != nullptr);
+    QCOMPARE(spring_->windowHandle()->transientParent(), nullptr);
+    QVERIFY(!spring_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(spring_->objectName(), QStringLiteral("SpringWindow"));
     QCOMPARE(spring_->windowTitle(), QStringLiteral("ばねの設計 — Quelix"));
     // The menu bar grew a menu; the form stays where it was, at the same size.
@@ -202,17 +214,30 @@ void SpringWindowTest::theMenuOpensOneSpringWindowBesideTheForm()
     QCOMPARE(openFromMenu(), spring_);
     QVERIFY(spring_->isVisible());
     QCOMPARE(control<QLineEdit>(SpringControlRole::WireEdit)->text(), QStringLiteral("2"));
-    QCOMPARE(window_->findChildren<SpringWindow*>().size(), 1);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                 [](const QWidget* w) { return qobject_cast<const SpringWindow*>(w) != nullptr; }),
+        1);
     // Escape hides it too, as any dialog.
     QTest::keyClick(control(SpringControlRole::WireEdit), Qt::Key_Escape);
     QVERIFY(!spring_->isVisible());
     QVERIFY(window_->isVisible());
     QVERIFY(shown_.isEmpty());
+
+    // The form comes to the front when the user turns to it, the spring window staying open;
+    // closing the form closes it too, so that the program ends.
+    QCOMPARE(openFromMenu(), spring_);
+    QVERIFY(QTest::qWaitForWindowActive(spring_));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(spring_->isVisible());
+    window_->close();
+    QVERIFY(!spring_->isVisible());
 }
 
 void SpringWindowTest::itsControlsFollowTheTable()
 {
-    QCOMPARE(spring_->size(), QSize(576, 456)); // the table's twips over 15: its layout at 96 dpi
+    QCOMPARE(spring_->size(), QSize(576, 480)); // the table's twips over 15: its layout at 96 dpi
     const auto twipsAsPixels = [](int twips) { return twips / 15; };
     for (const form::SpringControl& entry : form::kSpringControls) {
         const QString name = QString::fromLatin1(entry.objectName.data(), qsizetype(entry.objectName.size()));
@@ -278,7 +303,10 @@ void SpringWindowTest::itsControlsFollowTheTable()
 
     // Tab goes round the controls in the table's order.
     const std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
-    QCOMPARE(order.size(), std::size_t{17});
+    QCOMPARE(order.size(), std::size_t{18});
+    // コピー takes the focus once there are figures to copy.
+    typeWorkedExample();
+    QVERIFY(control(SpringControlRole::CopyButton)->isEnabled());
     control(order.front()->role)->setFocus();
     for (std::size_t n = 1; n <= order.size(); ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -291,7 +319,8 @@ void SpringWindowTest::theWorkedExampleShowsItsFiguresAsItIsTyped()
 {
     // Nothing typed yet: the first field a run would refuse.
     QCOMPARE(figures(), QStringList(13, QString()));
-    QCOMPARE(notes(), QStringLiteral("直径を入力してください。"));
+    // In the field's words: 平均径 D, not the plain helix's 直径.
+    QCOMPARE(notes(), QStringLiteral("平均径 Dを入力してください。"));
 
     typeWorkedExample();
     QCOMPARE(figures(), kWorkedExampleFigures); // at once, with no pause
@@ -368,15 +397,15 @@ void SpringWindowTest::theNotesShowARefusalOrTheWarnings()
 void SpringWindowTest::theKindChoicesReadTheFieldAsTheyNameIt()
 {
     typeWorkedExample();
-    // The outer diameter 22 and the free length 52 are the same spring.
+    // Switched, each number becomes the other quantity of the same spring: D 20 the outer
+    // diameter 22 (D + d), p 6 the free length 52 (p·Na + 2·ne·d); the figures stay.
     choose(SpringControlRole::DiameterKindChoice, 1);
     QCOMPARE(control<QComboBox>(SpringControlRole::DiameterKindChoice)->currentText(), QStringLiteral("外径 (mm)"));
-    QCOMPARE(control<QLabel>(SpringControlRole::SpringIndexValue)->text(), QStringLiteral("9")); // 20 as D − d: 18/2
-    type(SpringControlRole::DiameterEdit, "22");
+    QCOMPARE(control<QLineEdit>(SpringControlRole::DiameterEdit)->text(), QStringLiteral("22"));
+    QCOMPARE(figures(), kWorkedExampleFigures);
     choose(SpringControlRole::LengthKindChoice, 1);
     QCOMPARE(control<QComboBox>(SpringControlRole::LengthKindChoice)->currentText(), QStringLiteral("自由長 L0 (mm)"));
-    QVERIFY(!notes().isEmpty()); // 6 as a free length is below the solid height
-    type(SpringControlRole::LengthEdit, "52");
+    QCOMPARE(control<QLineEdit>(SpringControlRole::LengthEdit)->text(), QStringLiteral("52"));
     QCOMPARE(figures(), kWorkedExampleFigures);
     QCOMPARE(notes(), QString());
 
@@ -384,6 +413,18 @@ void SpringWindowTest::theKindChoicesReadTheFieldAsTheyNameIt()
     QCOMPARE(request.spring.outerDiameter, std::string("22"));
     QCOMPARE(request.spring.freeLength, std::string("52"));
     QVERIFY(request.diameter.empty() && request.pitch.empty());
+
+    // L0 50 back to the pitch: (50 − 4) / 8 = 5.75. L0 6 is refused (below the solid
+    // height): no pitch follows from it, and the field is cleared.
+    type(SpringControlRole::LengthEdit, "50");
+    choose(SpringControlRole::LengthKindChoice, 0);
+    QCOMPARE(control<QLineEdit>(SpringControlRole::LengthEdit)->text(), QStringLiteral("5.75"));
+    choose(SpringControlRole::LengthKindChoice, 1);
+    type(SpringControlRole::LengthEdit, "6");
+    QVERIFY(!notes().isEmpty());
+    choose(SpringControlRole::LengthKindChoice, 0);
+    QCOMPARE(control<QLineEdit>(SpringControlRole::LengthEdit)->text(), QString());
+    QCOMPARE(notes(), QStringLiteral("ピッチを入力してください。"));
 }
 
 void SpringWindowTest::convertWritesTheSpringIntoTheFormsFolder()
@@ -538,7 +579,9 @@ void SpringWindowTest::itsPreviewFollowsTheSpringAndShowsTheWire()
     QVERIFY(settle());
     const auto figure = [preview](const char* name) { return preview->findChild<QLabel*>(name)->text(); };
     QCOMPARE(figure("VertexCount"), QStringLiteral("721")); // 10 turns
-    QCOMPARE(figure("TotalHeight"), QStringLiteral("52"));
+    // A spring's figures, not the polyline's: ground ends, whose polyline is L0 high.
+    QCOMPARE(figure("FreeLength"), QStringLiteral("52"));
+    QVERIFY(preview->findChild<QLabel*>("TotalHeight") == nullptr);
 
     // The front view: the wire's outline around the centre line, wider by the wire.
     const QImage front = preview->findChild<QWidget*>("FrontView")->grab().toImage();
@@ -558,8 +601,130 @@ void SpringWindowTest::itsPreviewFollowsTheSpringAndShowsTheWire()
     type(SpringControlRole::ActiveCoilsEdit, "4");
     QTRY_COMPARE_WITH_TIMEOUT(figure("VertexCount"), QStringLiteral("433"), 10000); // 6 turns
     QVERIFY(settle());
-    QCOMPARE(figure("TotalHeight"), QStringLiteral("28"));
+    QCOMPARE(figure("FreeLength"), QStringLiteral("28"));
     QVERIFY(shown_.isEmpty());
+}
+
+void SpringWindowTest::itShowsWhereConvertWritesAsTheFormChanges()
+{
+    auto* destination = control<QLabel>(SpringControlRole::DestinationValue);
+    auto* fileName = test::formControl<QLineEdit>(window_.get(), form::ControlRole::FileNameEdit);
+    const std::string folder = QDir::currentPath().toStdString();
+    const auto composed
+        = [](const std::string& in, const char* name) { return QString::fromStdString(outputPath(in, name)); };
+    // No name yet: what Convert would say.
+    QCOMPARE(destination->text(), QStringLiteral("ファイル名を入力してください。"));
+    QTest::keyClicks(fileName, QStringLiteral("up1"));
+    QCOMPARE(destination->text(), composed(folder, "up1"));
+    QVERIFY(destination->text().endsWith(QStringLiteral("/up1.dxf")));
+    // A name cut at its first ".": "..\\up1" writes ".dxf", and the window says so first.
+    fileName->setText(QStringLiteral("..\\up1"));
+    QCOMPARE(destination->text(), composed(folder, "..\\up1"));
+    QVERIFY(destination->text().endsWith(QStringLiteral("/.dxf")));
+
+    // Another folder in the form: the destination follows.
+    std::filesystem::create_directory(dir_->path() / "coils");
+    test::formControl<DirectoryList>(window_.get(), form::ControlRole::DirectoryList)
+        ->setPath(QDir::currentPath() + "/coils");
+    fileName->setText(QStringLiteral("up1"));
+    QCOMPARE(destination->text(), composed((dir_->path() / "coils").string(), "up1"));
+
+    // Convert writes there.
+    typeWorkedExample();
+    QTest::mouseClick(control(SpringControlRole::ConvertButton), Qt::LeftButton);
+    QCOMPARE(shown_, QStringList{QStringLiteral("変換しました")});
+    QCOMPARE(QString::fromStdString(spring_->lastRun().outputPath), destination->text());
+}
+
+void SpringWindowTest::aDoubleClickSelectsTheWholeFigure()
+{
+    typeWorkedExample();
+    auto* rate = control<QLabel>(SpringControlRole::SpringRateValue);
+    QCOMPARE(rate->text(), QStringLiteral("2.453125"));
+    QTest::mouseDClick(rate, Qt::LeftButton, Qt::NoModifier,
+        QPoint(rate->fontMetrics().horizontalAdvance("2.45"), rate->height() / 2));
+    QCOMPARE(rate->selectedText(), QStringLiteral("2.453125"));
+    // A figure with an exponent, as a tiny rate shows it: selected whole too.
+    type(SpringControlRole::WireEdit, "0.01");
+    type(SpringControlRole::DiameterEdit, "100");
+    QVERIFY2(rate->text().contains(QLatin1Char('e')), qPrintable(rate->text()));
+    QTest::mouseDClick(rate, Qt::LeftButton, Qt::NoModifier,
+        QPoint(rate->fontMetrics().horizontalAdvance("1.2e"), rate->height() / 2));
+    QCOMPARE(rate->selectedText(), rate->text());
+
+    // The preview's figures alike.
+    typeWorkedExample();
+    QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
+    PreviewWindow* preview = spring_->preview();
+    QVERIFY(QTest::qWaitFor([preview] { return preview->isUpToDate(); }, 10000));
+    auto* wireLength = preview->findChild<QLabel*>("WireLength");
+    QVERIFY(wireLength != nullptr);
+    QTest::mouseDClick(wireLength, Qt::LeftButton, Qt::NoModifier,
+        QPoint(wireLength->fontMetrics().horizontalAdvance("630.6"), wireLength->height() / 2));
+    QCOMPARE(wireLength->selectedText(), QStringLiteral("630.6791075"));
+}
+
+void SpringWindowTest::copyPutsEveryFigureOnTheClipboard()
+{
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    // Refused: nothing to copy, and the button says so.
+    QVERIFY(!control(SpringControlRole::CopyButton)->isEnabled());
+    typeWorkedExample();
+    QVERIFY(control(SpringControlRole::CopyButton)->isEnabled());
+    QTest::mouseClick(control(SpringControlRole::CopyButton), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    // key=value lines, as quelix-convert --figures prints them, the figures shown among them.
+    QCOMPARE(copied, QString::fromStdString(form::figuresToCopy(spring_->currentRequest())));
+    QVERIFY(copied.startsWith(QStringLiteral("total_coils=10\nactive_coils=8\nfree_length=52\n")));
+    QVERIFY(copied.contains(QStringLiteral("\nspring_rate=2.453125\n")));
+    QVERIFY(copied.endsWith(QStringLiteral("mean_diameter=20\nactive_pitch=6\nshear_modulus=78500\ndensity=7.85\n")));
+    QVERIFY(shown_.isEmpty());
+
+    // The preview's figures, by コピー in their context menu: the same lines.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
+    auto* copy = spring_->preview()->findChild<QAction*>("CopyFigures");
+    QVERIFY(copy != nullptr);
+    QCOMPARE(copy->text(), QStringLiteral("コピー"));
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+}
+
+void SpringWindowTest::itsPreviewShowsTheSpringsFiguresAndThePolylinesWhereTheyDiffer()
+{
+    // Closed unground ends: L0 54 and the wire's length, p 6, then the polyline's own
+    // height 53 (d/2 to L0 − d/2), last pitch about d and length under names that say so.
+    typeWorkedExample();
+    choose(SpringControlRole::EndTypeChoice, 0);
+    // By the free length and the outer diameter: the solved p and D show.
+    choose(SpringControlRole::LengthKindChoice, 1);
+    choose(SpringControlRole::DiameterKindChoice, 1);
+    QCOMPARE(control<QLineEdit>(SpringControlRole::LengthEdit)->text(), QStringLiteral("54"));
+    QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
+    PreviewWindow* preview = spring_->preview();
+    QVERIFY(QTest::qWaitFor([preview] { return preview->isUpToDate(); }, 10000));
+    const auto figure = [preview](const char* name) {
+        const QLabel* label = preview->findChild<QLabel*>(name);
+        return label != nullptr && label->isVisible() ? label->text() : QStringLiteral("(none)");
+    };
+    QCOMPARE(figure("FreeLength"), QStringLiteral("54"));
+    QCOMPARE(figure("ActivePitch"), QStringLiteral("6"));
+    QCOMPARE(figure("MeanDiameter"), QStringLiteral("20"));
+    QCOMPARE(figure("ShearModulus"), QStringLiteral("78500"));
+    QCOMPARE(figure("Density"), QStringLiteral("7.85"));
+    QCOMPARE(figure("PolylineHeight"), QStringLiteral("53"));
+    QVERIFY2(figure("PolylineFinalPitch").startsWith(QStringLiteral("2.00")), qPrintable(figure("PolylineFinalPitch")));
+    QCOMPARE(figure("PolylineFinalDiameter"), QStringLiteral("(none)")); // D, as above
+    QCOMPARE(figure("WireLength"), control<QLabel>(SpringControlRole::WireLengthValue)->text());
+    QVERIFY(figure("PolylineLength") != figure("WireLength"));
+    // Each polyline figure's caption says it is the polyline's.
+    auto* form = preview->findChild<QLabel*>("PolylineHeight")->parentWidget();
+    int polylineCaptions = 0;
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("折れ線")))
+            ++polylineCaptions;
+    }
+    QCOMPARE(polylineCaptions, 4); // the vertex count, height, last pitch and length
 }
 
 } // namespace quelix

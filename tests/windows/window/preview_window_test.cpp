@@ -148,6 +148,28 @@ TEST_F(SpringWindowTest, ItsPreviewShowsTheSpringsWireBesideItAndFollowsIt)
         return front.count(isWireColour) > 200u && front.count(isHelixColour) > 50u;
     })) << "the front view shows no wire";
 
+    // The spring's own figures, L0 first, each selectable; the polyline's under their own
+    // names only where they differ (ground ends: its height is L0, its last pitch d).
+    const HWND freeLength = ::GetDlgItem(preview, kPreviewFigureValueId);
+    EXPECT_TRUE(waitFor([&] { return textOf(freeLength) == "52"; })) << textOf(freeLength);
+    EXPECT_EQ(classOf(freeLength), L"Edit");
+    EXPECT_NE(::GetWindowLongPtrW(freeLength, GWL_STYLE) & ES_READONLY, 0);
+    for (std::size_t row = 0; row < form::kPreviewFigureRows; ++row) {
+        const HWND value = ::GetDlgItem(preview, kPreviewFigureValueId + static_cast<int>(row));
+        ASSERT_NE(value, nullptr) << row;
+        EXPECT_EQ(::IsWindowVisible(value) != FALSE, !textOf(value).empty()) << row;
+    }
+    EXPECT_EQ(previewText(preview, kPreviewFigureValueId + 1), "6"); // p
+    EXPECT_EQ(previewText(preview, kPreviewFigureValueId + 4), "78500"); // G
+    EXPECT_EQ(previewText(preview, kPreviewFigureValueId + 5), "7.85"); // density
+    // The form's preview's figures are selectable too, and コピー copies them all.
+    EXPECT_EQ(classOf(::GetDlgItem(formPreview, kVertexCountId)), L"Edit");
+    emptyClipboard();
+    ::SendMessageW(formPreview, WM_COMMAND, MAKEWPARAM(kCopyFiguresCommandId, 0), 0);
+    EXPECT_EQ(clipboardText().rfind("vertex_count=73\r\ntotal_height=", 0), 0u) << clipboardText();
+    ::SendMessageW(preview, WM_COMMAND, MAKEWPARAM(kCopyFiguresCommandId, 0), 0);
+    EXPECT_EQ(clipboardText().rfind("total_coils=10\r\n", 0), 0u) << clipboardText();
+
     // It follows the spring window's fields, not the form's.
     const std::string eightCoils = previewText(preview, kVertexCountId);
     typeSpring(Role::ActiveCoilsEdit, "4");

@@ -9,7 +9,8 @@ TEST_F(SpringWindowTest, OpensFromTheMenuBesideTheFormAndHidesWhenClosed)
     start();
     openSpring();
     EXPECT_EQ(textOf(spring_), form::caption::kSpringTitle);
-    EXPECT_EQ(::GetWindow(spring_, GW_OWNER), window_);
+    // A window of its own: Windows keeps an owned window above its owner.
+    EXPECT_EQ(::GetWindow(spring_, GW_OWNER), nullptr);
     RECT form{};
     RECT beside{};
     RECT overlap{};
@@ -38,6 +39,93 @@ TEST_F(SpringWindowTest, OpensFromTheMenuBesideTheFormAndHidesWhenClosed)
     // Chosen while shown, it is the same window still.
     EXPECT_EQ(chooseSpringDesign(), spring_);
     EXPECT_EQ(windowsOf(process_.dwProcessId, kSpringClassName, true), std::vector<HWND>{spring_});
+
+    // The form comes to the front, above the spring window, when brought there as a click
+    // brings it; the spring window stays open behind it.
+    const auto above = [](HWND upper, HWND lower) {
+        for (HWND at = ::GetTopWindow(nullptr); at != nullptr; at = ::GetWindow(at, GW_HWNDNEXT)) {
+            if (at == upper)
+                return true;
+            if (at == lower)
+                return false;
+        }
+        return false;
+    };
+    EXPECT_TRUE(above(spring_, window_));
+    ::SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(waitFor([&] { return above(window_, spring_); })) << "the spring window stays above the form";
+    EXPECT_TRUE(::IsWindowVisible(spring_));
+}
+
+TEST_F(SpringWindowTest, ShowsWhereConvertWritesAndCopiesTheFigures)
+{
+    start();
+    openSpring();
+    enter(workedExample());
+    // No name yet: what Convert would say; then the name as composed, before anything is
+    // written: "..\\up1" is cut at its first "." and writes ".dxf".
+    EXPECT_EQ(springText(Role::DestinationValue), "ファイル名を入力してください。");
+    type(ControlRole::FileNameEdit, "..\\up1");
+    EXPECT_TRUE(waitFor([&] { return springText(Role::DestinationValue).ends_with("\\.dxf"); }))
+        << springText(Role::DestinationValue);
+    type(ControlRole::FileNameEdit, "up1");
+    ASSERT_TRUE(waitFor([&] { return springText(Role::DestinationValue).ends_with("\\up1.dxf"); }))
+        << springText(Role::DestinationValue);
+    // In another folder of the form: the destination follows, and Convert writes there.
+    const fs::path output = startFolder_ / "coils";
+    fs::create_directory(output);
+    ::PostMessageW(window_, WM_ACTIVATE, WA_ACTIVE, 0); // reads the folders again
+    selectFolderRow("coils");
+    pressEnterInFolderList();
+    ASSERT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);
+    const std::string destination = utf8(output / "up1.dxf");
+    EXPECT_TRUE(waitFor([&] { return springText(Role::DestinationValue) == destination; }))
+        << springText(Role::DestinationValue) << " for " << destination;
+    EXPECT_EQ(convertSpring(1), std::vector<std::string>{"変換しました"});
+    EXPECT_TRUE(fs::exists(output / "up1.dxf"));
+
+    // コピー: every figure as key=value lines, as quelix-convert --figures prints them.
+    emptyClipboard();
+    clickSpring(Role::CopyButton);
+    const std::string expected
+        = windowsLines(form::figuresToCopy(form::springRequest(workedExample(), utf8(output), "up1")));
+    ASSERT_TRUE(waitFor([&] { return !clipboardText().empty(); }));
+    EXPECT_EQ(clipboardText(), expected);
+    EXPECT_EQ(clipboardText().rfind("total_coils=10\r\nactive_coils=8\r\nfree_length=52\r\n", 0), 0u);
+    EXPECT_TRUE(
+        clipboardText().ends_with("mean_diameter=20\r\nactive_pitch=6\r\nshear_modulus=78500\r\ndensity=7.85\r\n"));
+    // Refused, there is nothing to copy.
+    typeSpring(Role::WireEdit, "");
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowEnabled(springControl(Role::CopyButton)) == FALSE; }));
+}
+
+TEST_F(SpringWindowTest, SwitchingAKindConvertsTheNumberAndTheNotesSayTheFieldsWords)
+{
+    start();
+    openSpring();
+    // The first note names the field as the window does.
+    typeSpring(Role::WireEdit, "2");
+    EXPECT_TRUE(waitFor([&] { return springText(Role::Notes) == "平均径 Dを入力してください。"; }))
+        << springText(Role::Notes);
+    enter(workedExample());
+    const Shown example = summaryOf(workedExample());
+    ASSERT_TRUE(waitFor([&] { return shown() == example; }));
+    // D 20 becomes the outer diameter 22 (D + d), p 6 the free length 52 (p·Na + 2·ne·d):
+    // the same spring.
+    pick(Role::DiameterKindChoice, 1);
+    EXPECT_EQ(springText(Role::DiameterEdit), "22");
+    pick(Role::LengthKindChoice, 1);
+    EXPECT_EQ(springText(Role::LengthEdit), "52");
+    EXPECT_TRUE(waitFor([&] { return shown() == example; })) << shown().notes;
+    // L0 50 back to the pitch: (50 − 4) / 8 = 5.75; L0 6, refused, is cleared.
+    typeSpring(Role::LengthEdit, "50");
+    pick(Role::LengthKindChoice, 0);
+    EXPECT_EQ(springText(Role::LengthEdit), "5.75");
+    pick(Role::LengthKindChoice, 1);
+    typeSpring(Role::LengthEdit, "6");
+    pick(Role::LengthKindChoice, 0);
+    EXPECT_EQ(springText(Role::LengthEdit), "");
+    EXPECT_TRUE(waitFor([&] { return springText(Role::Notes) == "ピッチを入力してください。"; }));
 }
 
 TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
@@ -123,6 +211,9 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
     thread.cbSize = sizeof thread;
     EXPECT_TRUE(waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == first; }))
         << "the focus is on " << ::GetDlgCtrlID(thread.hwndFocus);
+    // コピー takes the focus once there are figures to copy.
+    enter(workedExample());
+    ASSERT_TRUE(waitFor([&] { return ::IsWindowEnabled(springControl(Role::CopyButton)) != FALSE; }));
     HWND current = first;
     for (std::size_t i = 1; i <= order.size(); ++i) {
         current = ::GetNextDlgTabItem(spring_, current, FALSE);

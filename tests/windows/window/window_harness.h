@@ -508,24 +508,62 @@ protected:
     }
     void clickSpring(Role role) { ASSERT_TRUE(::PostMessageW(springControl(role), BM_CLICK, 0, 0)); }
 
-    // Picks a choice's item as the user does: the list selects it and tells its window.
+    // Picks a choice's item as the user does: the list selects it and tells its window,
+    // which has handled it when this returns (a kind choice rewrites its field).
     void pick(Role role, int index)
     {
         const HWND list = springControl(role);
         ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        ::PostMessageW(
+        ::SendMessageW(
             spring_, WM_COMMAND, MAKEWPARAM(springControlId(role), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
 
-    // Types every field of `entry` and picks every choice.
+    // Picks every choice of `entry`, then types every field: a field's number then means
+    // what its kind choice says.
     void enter(const form::SpringEntry& entry)
     {
         for (const form::SpringControl& control : form::kSpringControls) {
-            if (control.kind == Kind::Edit)
-                typeSpring(control.role, entry.text(control.role));
-            else if (control.kind == Kind::Choice)
+            if (control.kind == Kind::Choice)
                 pick(control.role, entry.choice(control.role));
         }
+        for (const form::SpringControl& control : form::kSpringControls) {
+            if (control.kind == Kind::Edit)
+                typeSpring(control.role, entry.text(control.role));
+        }
+    }
+
+    // The clipboard's Unicode text, as UTF-8; empty where it holds none.
+    static std::string clipboardText()
+    {
+        std::string text;
+        if (::OpenClipboard(nullptr) == FALSE)
+            return text;
+        if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* locked = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                text = narrow(std::wstring(locked));
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+        return text;
+    }
+    static void emptyClipboard()
+    {
+        if (::OpenClipboard(nullptr) != FALSE) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+    }
+    // `lines` as Windows' controls and clipboard break them.
+    static std::string windowsLines(const std::string& lines)
+    {
+        std::string broken;
+        for (const char c : lines) {
+            if (c == '\n')
+                broken += '\r';
+            broken += c;
+        }
+        return broken;
     }
 
     // What the window shows beside the inputs, as springSummary() says it.
