@@ -27,6 +27,8 @@ inline constexpr std::string_view kCellCount = "列の数が見出しの行と�
 inline constexpr std::string_view kDirectionUnknown = "巻方向はrightかleft（右か左）にしてください。";
 // A sheet-size cell other than A4 or A3.
 inline constexpr std::string_view kSheetSizeUnknown = "用紙はA4かA3にしてください。";
+// A sheet-diameter cell other than outer or inner.
+inline constexpr std::string_view kSheetDiameterUnknown = "コイル径はouterかinner（外径か内径）にしてください。";
 inline constexpr std::string_view kDrawingUnknown = "出力はcentre-line、wire、stl、sheetのどれかにしてください。";
 // The progress on a terminal: "変換中 12/1000行".
 inline constexpr std::string_view kProgress = "変換中 …/…行";

@@ -108,6 +108,11 @@ void setCell(BatchRow& row, std::string_view column, const std::string& cell)
             row.request.sheet.size = cell;
         else if (row.refusal.empty())
             row.refusal = text::kSheetSizeUnknown;
+    } else if (column == "sheet-diameter") {
+        if (sheetDiameterFromName(cell))
+            row.request.sheet.diameter = cell;
+        else if (row.refusal.empty())
+            row.refusal = text::kSheetDiameterUnknown;
     }
 }
 

@@ -30,10 +30,11 @@ struct BatchTable {
 
 // The columns a header may name, after the long options: the one list that the help,
 // the header's error and the README name.
-inline constexpr std::string_view kBatchColumns[] = {"diameter", "pitch", "turns", "diameter-increment",
-    "pitch-increment", "direction", "directory", "name", "ends", "wire", "dead-coils", "transition", "free-length",
-    "outer-diameter", "material", "shear-modulus", "height1", "height2", "load1", "load2", "tensile-strength",
-    "youngs-modulus", "seating", "grade", "drawing", "clearance", "sheet-size", "finish", "note", "profile"};
+inline constexpr std::string_view kBatchColumns[]
+    = {"diameter", "pitch", "turns", "diameter-increment", "pitch-increment", "direction", "directory", "name", "ends",
+        "wire", "dead-coils", "transition", "free-length", "outer-diameter", "material", "shear-modulus", "height1",
+        "height2", "load1", "load2", "tensile-strength", "youngs-modulus", "seating", "grade", "drawing", "clearance",
+        "sheet-size", "sheet-diameter", "finish", "note", "profile"};
 
 // "diameter, pitch, …, shear-modulus": the columns in their order, each between `quote`s.
 std::string batchColumnList(std::string_view quote = {});

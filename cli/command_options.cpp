@@ -21,11 +21,11 @@ namespace quelix {
 namespace {
 
 // Options that take a value; "--opt=" with nothing after it gives the empty value.
-constexpr std::array<std::string_view, 34> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
+constexpr std::array<std::string_view, 35> kValueOptions = {"--profile", "--diameter", "--pitch", "--turns",
     "--diameter-increment", "--pitch-increment", "--directory", "--name", "--template", "--batch", "--output", "--ends",
     "--wire", "--dead-coils", "--transition", "--free-length", "--outer-diameter", "--material", "--shear-modulus",
     "--height1", "--height2", "--load1", "--load2", "--tensile-strength", "--youngs-modulus", "--seating", "--grade",
-    "--shard", "--report", "--drawing", "--clearance", "--sheet-size", "--finish", "--note"};
+    "--shard", "--report", "--drawing", "--clearance", "--sheet-size", "--finish", "--note", "--sheet-diameter"};
 constexpr std::array<std::string_view, 6> kFlags = {"--left", "--right", "--figures", "--help", "-h", "--version"};
 // The spring's options besides --ends, which mean nothing without it.
 constexpr std::array<std::string_view, 16> kSpringOptions = {"--wire", "--dead-coils", "--transition", "--free-length",
@@ -151,7 +151,8 @@ surface alone as NAME.stl, named as the drawing is. Both need --ends.
 Spring drawing: --drawing sheet writes, in place of the 3D drawing, the spring's 2D
 drawing as JIS B 0004 draws it, for a maker: the view in the free state with its
 dimensions, the table of its specification (要目表) and a title block, on A4 or A3
-(--sheet-size); --finish and --note fill the table's 表面処理 and 備考 rows. Needs --ends.
+(--sheet-size); --finish and --note fill the table's 表面処理 and 備考 rows;
+--sheet-diameter inner gives the coil's inner diameter in place of the outer. Needs --ends.
 
 Loads and checks: --height1/--height2 give working heights (height_1, load_1,
 deflection_1, stress_1 and the same for 2); --load1 and --load2 with both heights
@@ -311,6 +312,11 @@ void addOptions(CLI::App& app, CommandLine& line)
     app.add_option("--sheet-size", request.sheet.size,
            "Paper of --drawing sheet, landscape: A4 or A3 (default: A4, or A3 where the view is drawn larger)")
         ->check([](const std::string& value) { return sheetSizeFromName(value) ? "" : "--sheet-size is A4 or A3"; });
+    app.add_option("--sheet-diameter", request.sheet.diameter,
+           "Coil diameter that --drawing sheet dimensions and lists: outer (the default) or inner")
+        ->check([](const std::string& value) {
+            return sheetDiameterFromName(value) ? "" : "--sheet-diameter is outer or inner";
+        });
     app.add_option("--finish", request.sheet.finish, "Surface treatment for the 表面処理 row of --drawing sheet");
     app.add_option("--note", request.sheet.note, "Note for the 備考 row of --drawing sheet");
     app.add_flag("--figures", line.figures, "After a written drawing, print its figures, one key=value a line");
@@ -369,7 +375,7 @@ std::string checkOptions(const CLI::App& app, const CommandLine& line)
             return "--profile replaces " + std::string(option) + "; give one or the other";
     }
     // The sheet's options mean nothing for another drawing; a table may ask for sheets in its rows.
-    for (const std::string_view option : {"--sheet-size", "--finish", "--note"}) {
+    for (const std::string_view option : {"--sheet-size", "--sheet-diameter", "--finish", "--note"}) {
         if (line.batch.empty() && drawing != DrawingKind::Sheet && app.count(std::string(option)) > 0)
             return std::string(option) + " needs --drawing sheet";
     }

@@ -141,6 +141,8 @@ void run(const ConvertRequest& request, ByteSink* destination, const MessageSink
         return report.refuse(std::string(messages::kSheetNeedsSpring));
     if (request.drawing == DrawingKind::Sheet && !sheetSizeFromName(request.sheet.size))
         return report.refuse(std::string(messages::kSheetSizeUnknown));
+    if (request.drawing == DrawingKind::Sheet && !sheetDiameterFromName(request.sheet.diameter))
+        return report.refuse(std::string(messages::kSheetDiameterUnknown));
     if (request.drawing != DrawingKind::CentreLine && !reading.spring)
         return report.refuse(std::string(messages::kWireModelNeedsSpring));
     for (const std::string& warning : reading.warnings)

@@ -81,6 +81,9 @@ inline constexpr std::string_view kWireModelNeedsSpring = "線材モデルはば
 // The spring's drawing (DrawingKind::Sheet) asked for without a spring, or on paper it has not.
 inline constexpr std::string_view kSheetNeedsSpring = "ばね図はばねだけに出力できます。端部を選んでください。";
 inline constexpr std::string_view kSheetSizeUnknown = "用紙の大きさは A4 か A3 にしてください。";
+// The sheet's coil diameter other than outer or inner.
+inline constexpr std::string_view kSheetDiameterUnknown
+    = "ばね図のコイル径は outer（外径）か inner（内径）にしてください。";
 
 // The texts with parts that vary, each part kPart, filled by the functions below.
 inline constexpr std::string_view kTemplateMissing = "…ファイルが存在しません";

@@ -443,11 +443,19 @@ std::vector<Row> tableRows(const SpringDesign& spring, const SheetFields& fields
                        : lengthText(firstDiameter + offset);
     };
     const SpringTolerances& tolerances = checks.tolerances;
+    // The grade's tolerance of the coil diameter is taken on the diameter the drawing gives.
+    const bool inner = sheetDiameterFromName(fields.diameter) == SheetDiameter::Inner;
+    const std::optional<double> innerTolerance = springTolerances(spring.working.grade, figures.springIndex,
+        spring.activeCoils, figures.freeLength, figures.innerDiameter, figures.springRate,
+        checks.point1 ? std::optional(checks.point1->load) : std::nullopt,
+        checks.point2 ? std::optional(checks.point2->load) : std::nullopt)
+                                                     .outerDiameter;
     std::vector<Row> rows = {
         {"材料", spring.material},
         {"材料の直径", lengthText(spring.wireDiameter) + " mm"},
         {"コイル平均径", diameters(0.0) + " mm"},
-        {"コイル外径", withTolerance(diameters(spring.wireDiameter), tolerances.outerDiameter, "mm")},
+        inner ? Row{"コイル内径", withTolerance(diameters(-spring.wireDiameter), innerTolerance, "mm")}
+              : Row{"コイル外径", withTolerance(diameters(spring.wireDiameter), tolerances.outerDiameter, "mm")},
         {"総巻数", figureText(figures.totalCoils)},
         {"座巻数", isClosed(spring.endType) ? "各 " + figureText(spring.deadCoils) : "0"},
         {"有効巻数", figureText(figures.activeCoils)},
@@ -568,7 +576,7 @@ void writeDimension(SheetWriter& sheet, Point fromA, Point fromB, Point a, Point
     sheet.text(textAt, kDimensionText, text, SheetWriter::Align::Centre, rotation);
 }
 
-void writeView(SheetWriter& sheet, const SheetLayout& layout, const SpringDesign& spring)
+void writeView(SheetWriter& sheet, const SheetLayout& layout, const SpringDesign& spring, SheetDiameter diameter)
 {
     const SpringCentreLine centreLine(spring);
     const SpringFigures figures = springFigures(spring);
@@ -649,13 +657,16 @@ void writeView(SheetWriter& sheet, const SheetLayout& layout, const SpringDesign
     const double right = layout.axisX + length * s;
     writeDimension(sheet, {layout.axisX, layout.axisY - outerRadius - 2.0}, {right, layout.axisY - outerRadius - 2.0},
         {layout.axisX, below}, {right, below}, lengthText(length), {(layout.axisX + right) / 2, below + 3.0}, 0.0);
-    // The outer diameter, at the end where it is largest.
+    // The outer (or inner) diameter, at the end where the coil is largest.
     const bool atRight = centreLine.diameterAt(total) > centreLine.diameterAt(0.0);
     const double side = atRight ? right + 10.0 : layout.axisX - 10.0;
     const double edge = atRight ? right + 2.0 : layout.axisX - 2.0;
-    writeDimension(sheet, {edge, layout.axisY - outerRadius}, {edge, layout.axisY + outerRadius},
-        {side, layout.axisY - outerRadius}, {side, layout.axisY + outerRadius},
-        "φ" + lengthText(largestOuterDiameter(spring)), {side - 3.0, layout.axisY}, 90.0);
+    const double coil = diameter == SheetDiameter::Inner ? largestOuterDiameter(spring) - 2 * spring.wireDiameter
+                                                         : largestOuterDiameter(spring);
+    const double coilRadius = coil / 2 * s;
+    writeDimension(sheet, {edge, layout.axisY - coilRadius}, {edge, layout.axisY + coilRadius},
+        {side, layout.axisY - coilRadius}, {side, layout.axisY + coilRadius}, "φ" + lengthText(coil),
+        {side - 3.0, layout.axisY}, 90.0);
     // The wire, across a side of the coil (the second turn's top where there is one).
     const double wireTurns = total >= 1.5 ? 1.0 : 0.0;
     const Point wireCentre = onPaper({centreLine.heightAt(wireTurns), centreLine.diameterAt(wireTurns) / 2});
@@ -667,21 +678,41 @@ void writeView(SheetWriter& sheet, const SheetLayout& layout, const SpringDesign
         {wireCentre.x + halfWire + 14.0, above}, 0.0);
 }
 
-} // namespace
-
-std::optional<SheetSize> sheetSizeFromName(std::string_view name)
+std::string_view withoutBlanks(std::string_view name)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!name.empty() && blank(name.front()))
         name.remove_prefix(1);
     while (!name.empty() && blank(name.back()))
         name.remove_suffix(1);
+    return name;
+}
+
+} // namespace
+
+std::optional<SheetSize> sheetSizeFromName(std::string_view name)
+{
+    name = withoutBlanks(name);
     if (name.empty())
         return SheetSize::Auto;
     if (name == "A4" || name == "a4")
         return SheetSize::A4;
     if (name == "A3" || name == "a3")
         return SheetSize::A3;
+    return std::nullopt;
+}
+
+std::optional<SheetDiameter> sheetDiameterFromName(std::string_view name)
+{
+    name = withoutBlanks(name);
+    const auto is = [&](std::string_view word) {
+        return std::equal(name.begin(), name.end(), word.begin(), word.end(),
+            [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
+    };
+    if (name.empty() || is("outer"))
+        return SheetDiameter::Outer;
+    if (is("inner"))
+        return SheetDiameter::Inner;
     return std::nullopt;
 }
 
@@ -703,7 +734,7 @@ void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFi
     const SheetLayout layout = sheetLayout(spring, sheetSizeFromName(fields.size).value_or(SheetSize::Auto));
     SheetWriter sheet(out);
     sheet.rectangle({layout.borderLeft, layout.borderBottom}, {layout.borderRight, layout.borderTop});
-    writeView(sheet, layout, spring);
+    writeView(sheet, layout, spring, sheetDiameterFromName(fields.diameter).value_or(SheetDiameter::Outer));
     double titleHeight = 0.0;
     for (const double row : kTitleRowHeights)
         titleHeight += row;

@@ -17,12 +17,21 @@ enum class SheetSize { Auto, A4, A3 };
 // for any other text.
 std::optional<SheetSize> sheetSizeFromName(std::string_view name);
 
-// The sheet's own inputs as typed: the paper, and the 表面処理 and 備考 rows of the table
-// (empty: rows left blank for the maker to fill in).
+// The coil diameter the view dimensions and the table lists: the outer (コイル外径) or the
+// inner (コイル内径), as the maker is to hold it.
+enum class SheetDiameter { Outer, Inner };
+
+// "outer", "inner" (ASCII case and surrounding blanks ignored); an empty text is Outer;
+// nullopt for any other text.
+std::optional<SheetDiameter> sheetDiameterFromName(std::string_view name);
+
+// The sheet's own inputs as typed: the paper, the 表面処理 and 備考 rows of the table
+// (empty: rows left blank for the maker to fill in) and the coil diameter it gives.
 struct SheetFields {
     std::string size;
     std::string finish;
     std::string note;
+    std::string diameter;
 };
 
 // A scale of JIS Z 8314's preferred ones: 5:1 is {5, 1}, 1:2 is {1, 2}.

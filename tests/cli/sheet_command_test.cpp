@@ -1,5 +1,5 @@
-// quelix-convert writing the spring's drawing: --drawing sheet, --sheet-size, --finish and
-// --note, their usage errors and the batch's columns.
+// quelix-convert writing the spring's drawing: --drawing sheet, --sheet-size, --sheet-diameter,
+// --finish and --note, their usage errors and the batch's columns.
 #include "tests/cli/command_run.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,8 @@ TEST_F(SheetCommand, UsageErrors)
         {with(kSpring, {"--finish", "めっき"}), "--finish needs --drawing sheet"},
         {with(kSpring, {"--drawing", "wire", "--note", "x"}), "--note needs --drawing sheet"},
         {with(kSpring, {"--sheet-size", "A4"}), "--sheet-size needs --drawing sheet"},
+        {with(kSpring, {"--drawing", "sheet", "--sheet-diameter", "mean"}), "--sheet-diameter is outer or inner"},
+        {with(kSpring, {"--sheet-diameter", "inner"}), "--sheet-diameter needs --drawing sheet"},
     };
     for (const auto& usage : cases) {
         SCOPED_TRACE(usage.error);
@@ -83,22 +85,26 @@ TEST_F(SheetCommand, UsageErrors)
 TEST_F(SheetCommand, TheBatchColumnsGiveEachRowItsSheet)
 {
     test::writeFile(dir() / "springs.csv",
-        "name,ends,wire,diameter,pitch,turns,drawing,sheet-size,finish,note\n"
-        "a,closed-ground,2,20,6,5,sheet,A3,ショットピーニング,見本\n"
-        "b,closed-ground,2,20,6,5,sheet,,,\n"
-        "c,closed-ground,2,20,6,5,sheet,B5,,\n"
-        "helix,,,10,2,1,sheet,,,\n"
-        "d,closed-ground,2,20,6,5,,A3,finish,note\n");
+        "name,ends,wire,diameter,pitch,turns,drawing,sheet-size,finish,note,sheet-diameter\n"
+        "a,closed-ground,2,20,6,5,sheet,A3,ショットピーニング,見本,inner\n"
+        "b,closed-ground,2,20,6,5,sheet,,,,\n"
+        "c,closed-ground,2,20,6,5,sheet,B5,,,\n"
+        "helix,,,10,2,1,sheet,,,,\n"
+        "d,closed-ground,2,20,6,5,,A3,finish,note,inner\n"
+        "e,closed-ground,2,20,6,5,sheet,,,,mean\n");
     const Outcome outcome = runCommand({"--batch", "springs.csv"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("4行目: 用紙はA4かA3にしてください。"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("5行目: ばね図はばねだけに出力できます。"), std::string::npos) << outcome.err;
     EXPECT_FALSE(fs::exists(dir() / "c.dxf"));
     EXPECT_FALSE(fs::exists(dir() / "helix.dxf"));
+    EXPECT_NE(outcome.err.find("7行目: コイル径はouterかinner（外径か内径）にしてください。"), std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(fs::exists(dir() / "e.dxf"));
 
     ASSERT_EQ(runCommand(with(kSpring,
                              {"--name", "single", "--drawing", "sheet", "--sheet-size", "A3", "--finish",
-                                 "ショットピーニング", "--note", "見本"}))
+                                 "ショットピーニング", "--note", "見本", "--sheet-diameter", "inner"}))
                   .status,
         0);
     EXPECT_EQ(withoutDateAndName(dir() / "a.dxf", "a"), withoutDateAndName(dir() / "single.dxf", "single"));

@@ -60,6 +60,15 @@ TEST(SheetSize, ReadsItsNames)
     EXPECT_EQ(sheetSizeFromName("A4 landscape"), std::nullopt);
 }
 
+TEST(SheetDiameter, ReadsItsNames)
+{
+    EXPECT_EQ(sheetDiameterFromName(""), SheetDiameter::Outer);
+    EXPECT_EQ(sheetDiameterFromName(" outer "), SheetDiameter::Outer);
+    EXPECT_EQ(sheetDiameterFromName("Inner"), SheetDiameter::Inner);
+    EXPECT_EQ(sheetDiameterFromName("in"), std::nullopt);
+    EXPECT_EQ(sheetDiameterFromName("inner diameter"), std::nullopt);
+}
+
 struct LayoutCase {
     const char* name;
     std::vector<std::string> fields; // ends, wire, diameter, pitch, turns
@@ -146,6 +155,39 @@ TEST_F(SheetRun, WritesTheTemplateThenAFlatSheet)
     EXPECT_EQ(sheet.find("POLYLINE", templateBytes.size()), std::string::npos);
 }
 
+// The row and the dimension of the diameter asked for, and not the other's. By hand for d 2,
+// D 20: Do = 22, Di = 18; with grade 1 (c = 10: ±1.5 % but at least 0.2 mm of JIS B 2704-2's
+// coil diameter) ± 0.33 on Do and ± 0.27 on Di.
+TEST_F(SheetRun, GivesTheOuterOrTheInnerDiameter)
+{
+    const struct {
+        const char* diameter;
+        std::string row;
+        std::string dimension;
+        std::string otherRow;
+        std::string otherDimension;
+    } cases[] = {
+        {"", "コイル外径", "22 ± 0.33 mm", "コイル内径", "φ18"},
+        {"outer", "コイル外径", "22 ± 0.33 mm", "コイル内径", "φ18"},
+        {"inner", "コイル内径", "18 ± 0.27 mm", "コイル外径", "φ22"},
+    };
+    for (const auto& diameterCase : cases) {
+        SCOPED_TRACE(diameterCase.diameter);
+        ConvertRequest r = request();
+        r.spring.grade = "1";
+        r.sheet.diameter = diameterCase.diameter;
+        ASSERT_TRUE(run(r)) << (messages.empty() ? "" : messages.front());
+        const std::string sheet = test::readFile(dir() / "spring.dxf");
+        const auto text = [](const std::string& utf8) { return "\r\n  1\r\n" + codePage932Text(utf8) + "\r\n"; };
+        const std::string dimension = diameterCase.row == "コイル内径" ? "φ18" : "φ22";
+        EXPECT_NE(sheet.find(text(diameterCase.row)), std::string::npos);
+        EXPECT_NE(sheet.find(text(diameterCase.dimension)), std::string::npos);
+        EXPECT_NE(sheet.find(text(dimension)), std::string::npos);
+        EXPECT_EQ(sheet.find(text(diameterCase.otherRow)), std::string::npos);
+        EXPECT_EQ(sheet.find(text(diameterCase.otherDimension)), std::string::npos);
+    }
+}
+
 TEST_F(SheetRun, ASheetOfAPlainHelixOrOnUnknownPaperIsRefused)
 {
     ConvertRequest helix = helixD10P2();
@@ -156,6 +198,10 @@ TEST_F(SheetRun, ASheetOfAPlainHelixOrOnUnknownPaperIsRefused)
     b5.sheet.size = "B5";
     EXPECT_FALSE(run(b5));
     EXPECT_EQ(messages, std::vector<std::string>{std::string(messages::kSheetSizeUnknown)});
+    ConvertRequest middle = request();
+    middle.sheet.diameter = "middle";
+    EXPECT_FALSE(run(middle));
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(messages::kSheetDiameterUnknown)});
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt"}));
 }
 
@@ -166,7 +212,7 @@ TEST_F(SheetRun, TheSheetsFieldsLeaveTheCentreLineDrawingAsItIs)
     plain.drawing = DrawingKind::CentreLine;
     ASSERT_TRUE(run(plain));
     const std::string before = test::readFile(dir() / "spring.dxf");
-    plain.sheet = {"A3", "finish", "note"};
+    plain.sheet = {"A3", "finish", "note", "inner"};
     ASSERT_TRUE(run(plain));
     EXPECT_EQ(test::readFile(dir() / "spring.dxf"), before);
 }

@@ -49,6 +49,10 @@ SPRINGS = {
     # Too long for A4 but at 1:1: A3 by itself.
     "large": (["--ends", "closed-ground", "--wire", "6", "--diameter", "50", "--pitch", "20", "--turns", "8"],
               "A3", {}),
+    # The inner diameter in place of the outer, in the table and the view. By hand: Di = D − d = 18;
+    # c = 10, grade 2 of JIS B 2704-2's coil diameter: ±2 % but at least 0.3 mm, 0.36 mm.
+    "inner": (["--ends", "closed-ground", *SPRING, "--turns", "5", "--grade", "2", "--sheet-diameter", "inner"],
+              "A4", {"コイル内径": "18 ± 0.36 mm"}),
     # Small: drawn enlarged.
     "small": (["--ends", "closed-ground", "--wire", "0.3", "--diameter", "3", "--pitch", "1", "--turns", "4"],
               "A4", {}),
@@ -213,11 +217,20 @@ def main():
 
             # Every row with its figure.
             wire = float(options[options.index("--wire") + 1])
+            inner = "--sheet-diameter" in options and options[options.index("--sheet-diameter") + 1] == "inner"
+            diameter_row, other_row = ("コイル内径", "コイル外径") if inner else ("コイル外径", "コイル内径")
+            diameter_key, other_key = ("inner_diameter", "outer_diameter") if inner else ("outer_diameter",
+                                                                                          "inner_diameter")
+            check(other_row not in rows, f"{name}: no row {other_row}")
             expected = {
                 "材料": lambda t: t == "SWP-B",
                 "材料の直径": lambda t: close(t, wire, "length") and t.endswith(" mm"),
                 "コイル平均径": lambda t: t.endswith(" mm"),
-                "コイル外径": lambda t: t.endswith(" mm"),
+                # D ± d: to 0.01 mm, with the grade's tolerance when there is one.
+                # A conical spring's range "11 ～ 23 mm" holds the largest outer (smallest inner) diameter.
+                diameter_row: lambda t: any(close(part, figures[diameter_key], "length")
+                                            for part in t.split(" ± ")[0].split("～")) and t.endswith(" mm")
+                and (" ± " in t) == ("--grade" in options),
                 "総巻数": lambda t: close(t, figures["total_coils"]),
                 "座巻数": lambda t: t == "0" if "open" in options[1] else t.startswith("各 "),
                 "有効巻数": lambda t: close(t, figures["active_coils"]),
@@ -248,7 +261,7 @@ def main():
             else:
                 for label, key in (("ばね定数", "tolerance_spring_rate"), ("コイル外径", "tolerance_outer_diameter"),
                                    ("自由高さ", "tolerance_free_length"), ("その時の荷重 1", "tolerance_load_1")):
-                    if key in figures:
+                    if key in figures and label in rows:
                         tolerance = rows.get(label, "").split("± ")[-1]
                         check(close(tolerance, figures[key]), f"{name}: {label}'s tolerance {rows.get(label)!r}")
             conical = "--diameter-increment" in options
@@ -257,8 +270,10 @@ def main():
             # Dimension texts: the free length and the outer and wire diameters.
             centred = [text_of(e) for e in msp if e.dxftype() == "TEXT" and e.dxf.get("halign", 0) == 1]
             check(any(close(t, figures["free_length"], "length") for t in centred), f"{name}: the free length's text")
-            check(any(t.startswith("φ") and close(t[1:], figures["outer_diameter"], "length") for t in centred),
-                  f"{name}: the outer diameter's text")
+            check(any(t.startswith("φ") and close(t[1:], figures[diameter_key], "length") for t in centred),
+                  f"{name}: the {diameter_key}'s text")
+            check(not any(t.startswith("φ") and close(t[1:], figures[other_key], "length") for t in centred),
+                  f"{name}: no dimension of the other diameter")
             check(any(t.startswith("φ") and close(t[1:], wire, "length") for t in centred), f"{name}: the wire's text")
         # The middle coils of the long spring left out: fewer lines than a spring of 8 coils draws.
         long_lines = sum(1 for e in ezdxf.readfile(os.path.join(folder, "long.dxf")).modelspace() if e.dxftype() == "LINE")
