@@ -113,6 +113,7 @@ inline constexpr std::string_view kOutput = "出力";
 inline constexpr std::string_view kCentreLineOutput = "中心線";
 inline constexpr std::string_view kWireDxfOutput = "線材モデル（DXF）";
 inline constexpr std::string_view kWireStlOutput = "線材モデル（STL）";
+inline constexpr std::string_view kSheetOutput = "ばね図（JIS）";
 inline constexpr std::string_view kCheckFigures = "作動点と判定";
 // After the figures of a conical spring.
 inline constexpr std::string_view kConicalRateNote

@@ -19,6 +19,7 @@ inline constexpr std::array kSpringOutputs = {
     SpringOutput{DrawingKind::CentreLine, caption::kCentreLineOutput},
     SpringOutput{DrawingKind::Wire, caption::kWireDxfOutput},
     SpringOutput{DrawingKind::Stl, caption::kWireStlOutput},
+    SpringOutput{DrawingKind::Sheet, caption::kSheetOutput},
 };
 
 } // namespace quelix::form

@@ -100,7 +100,7 @@ TEST(SpringFormTable, EachChoiceOffersItsItemsAndStartsOnTheUsualOne)
     EXPECT_EQ(springChoices(Role::GradeChoice), (std::vector<std::string>{"なし", "1級", "2級", "3級"}));
     EXPECT_EQ(selected(Role::GradeChoice), "なし");
     EXPECT_EQ(springChoices(Role::OutputChoice),
-        (std::vector<std::string>{"中心線", "線材モデル（DXF）", "線材モデル（STL）"}));
+        (std::vector<std::string>{"中心線", "線材モデル（DXF）", "線材モデル（STL）", "ばね図（JIS）"}));
     EXPECT_EQ(selected(Role::OutputChoice), "中心線"); // the classic drawing
 }
 
@@ -346,167 +346,166 @@ TEST(SpringFormTable, ShowsTheDestinationAndTheCopyButtonBelowWhatWasThere)
 }
 
 // The spring the load–height diagram's tests know, designed from its loads: closed ground
-    // ends, d 2, D 20, SWP-B, F1 = 20 N at 50 mm, F2 = 50 N at 38 mm.
-    SpringEntry loadsExample()
-    {
-        SpringEntry entry = SpringEntry::initial();
-        entry.choice(Role::DesignMethodChoice) = 1;
-        entry.text(Role::WireEdit) = "2";
-        entry.text(Role::DiameterEdit) = "20";
-        entry.text(Role::Height1Edit) = "50";
-        entry.text(Role::Load1Edit) = "20";
-        entry.text(Role::Height2Edit) = "38";
-        entry.text(Role::Load2Edit) = "50";
-        return entry;
-    }
+// ends, d 2, D 20, SWP-B, F1 = 20 N at 50 mm, F2 = 50 N at 38 mm.
+SpringEntry loadsExample()
+{
+    SpringEntry entry = SpringEntry::initial();
+    entry.choice(Role::DesignMethodChoice) = 1;
+    entry.text(Role::WireEdit) = "2";
+    entry.text(Role::DiameterEdit) = "20";
+    entry.text(Role::Height1Edit) = "50";
+    entry.text(Role::Load1Edit) = "20";
+    entry.text(Role::Height2Edit) = "38";
+    entry.text(Role::Load2Edit) = "50";
+    return entry;
+}
 
-    TEST(SpringForm, TheDesignMethodShowsAndReadsTheShapeOrTheLoads)
-    {
-        const Role shape[]
-            = {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit};
-        const Role loads[] = {Role::Load1Caption, Role::Load1Edit, Role::Load2Caption, Role::Load2Edit};
-        SpringEntry entry = loadsExample();
-        entry.text(Role::ActiveCoilsEdit) = "8"; // typed before the switch: kept, not read
-        entry.text(Role::LengthEdit) = "6";
-        for (const int method : {0, 1}) {
-            SCOPED_TRACE(method);
-            entry.choice(Role::DesignMethodChoice) = method;
-            for (const Role role : shape)
-                EXPECT_EQ(springInputShown(entry, role), method == 0);
-            for (const Role role : loads)
-                EXPECT_EQ(springInputShown(entry, role), method == 1);
-            EXPECT_TRUE(springInputShown(entry, Role::Height1Edit) && springInputShown(entry, Role::Height2Edit));
-            const ConvertRequest request = springRequest(entry, "/springs", "s");
-            EXPECT_EQ(request.spring.height1, "50");
-            EXPECT_EQ(request.spring.height2, "38");
-            EXPECT_EQ(request.spring.load1, method == 1 ? "20" : "");
-            EXPECT_EQ(request.spring.load2, method == 1 ? "50" : "");
-            EXPECT_EQ(request.turns, method == 1 ? ConvertRequest{}.turns : "8");
-            EXPECT_EQ(request.pitch, method == 1 ? "" : "6");
-        }
-        // The free length in the length field is not read from the loads either.
-        entry.choice(Role::LengthKindChoice) = 1;
-        EXPECT_EQ(springRequest(entry, "/springs", "s").spring.freeLength, "");
-    }
-
-    TEST(SpringRequest, TheSeatingGradeOverridesAndOutputGoIntoTheRun)
-    {
-        SpringEntry entry = loadsExample();
-        ConvertRequest request = springRequest(entry, "/springs", "s");
-        // The first seating and no grade are a run without them: nothing of the checks asked.
-        EXPECT_EQ(request.spring.seating, "");
-        EXPECT_EQ(request.spring.grade, "");
-        EXPECT_EQ(request.drawing, DrawingKind::CentreLine);
-        const char* seatings[] = {"", "fixed-pinned", "pinned-pinned", "fixed-free"};
-        for (int n = 0; n < 4; ++n) {
-            entry.choice(Role::SeatingChoice) = n;
-            EXPECT_EQ(springRequest(entry, "/springs", "s").spring.seating, seatings[n]);
-        }
-        for (int n = 0; n < 4; ++n) {
-            entry.choice(Role::GradeChoice) = n;
-            EXPECT_EQ(springRequest(entry, "/springs", "s").spring.grade, n == 0 ? "" : std::to_string(n));
-        }
-        for (std::size_t n = 0; n < kSpringOutputs.size(); ++n) {
-            entry.choice(Role::OutputChoice) = static_cast<int>(n);
-            EXPECT_EQ(springRequest(entry, "/springs", "s").drawing, kSpringOutputs[n].kind);
-        }
-        entry.text(Role::TensileStrengthEdit) = "1900";
-        entry.text(Role::YoungsModulusEdit) = "200000";
-        request = springRequest(entry, "/springs", "s");
-        EXPECT_EQ(request.spring.tensileStrength, "1900");
-        EXPECT_EQ(request.spring.youngsModulus, "200000");
-    }
-
-    // The check figures and the diagram's points against what the library gives for the same run
-    // (quelix-convert --figures): k = (50 − 20)/(50 − 38) = 2.5 N/mm, L0 = 50 + 20/2.5 = 58 mm;
-    // one end free (ν = 2), δcr = 5.1067 mm.
-    TEST(SpringSummary, TheCheckFiguresAndTheDiagramAreTheLibrarys)
-    {
-        SpringEntry entry = loadsExample();
-        entry.choice(Role::SeatingChoice) = 3;
-        entry.choice(Role::GradeChoice) = 2;
+TEST(SpringForm, TheDesignMethodShowsAndReadsTheShapeOrTheLoads)
+{
+    const Role shape[] = {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit};
+    const Role loads[] = {Role::Load1Caption, Role::Load1Edit, Role::Load2Caption, Role::Load2Edit};
+    SpringEntry entry = loadsExample();
+    entry.text(Role::ActiveCoilsEdit) = "8"; // typed before the switch: kept, not read
+    entry.text(Role::LengthEdit) = "6";
+    for (const int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        entry.choice(Role::DesignMethodChoice) = method;
+        for (const Role role : shape)
+            EXPECT_EQ(springInputShown(entry, role), method == 0);
+        for (const Role role : loads)
+            EXPECT_EQ(springInputShown(entry, role), method == 1);
+        EXPECT_TRUE(springInputShown(entry, Role::Height1Edit) && springInputShown(entry, Role::Height2Edit));
         const ConvertRequest request = springRequest(entry, "/springs", "s");
-        const SpringSummary summary = springSummary(request);
-        ASSERT_TRUE(summary.accepted) << summary.notes;
-
-        std::map<std::string, double> figure;
-        std::string expected;
-        bool checks = false;
-        for (const DrawingFigure& f : drawingFigures(readParameters(request))) {
-            figure[std::string(f.key)] = f.value;
-            if (checks)
-                expected.append(expected.empty() ? "" : "\n")
-                    .append(checkFigureCaption(f.key))
-                    .append(": ")
-                    .append(figureText(f.value));
-            checks = checks || f.key == "helix_length";
-        }
-        EXPECT_EQ(summary.checkFigures, expected);
-        EXPECT_EQ(figure.at("spring_rate"), 2.5);
-        EXPECT_EQ(figure.at("free_length"), 58);
-        EXPECT_TRUE(summary.checkFigures.starts_with("指定高さ1 H1 (mm): 50\n荷重1 F1 (N): 20\nたわみ1 (mm): 8\n"));
-        EXPECT_EQ(checkFigureCaption("tolerance_load_1"), "荷重1の許容差 ± (N)");
-        EXPECT_EQ(checkFigureCaption("no_such_figure"), "no_such_figure");
-
-        ASSERT_TRUE(summary.diagram);
-        const LoadDiagram& diagram = *summary.diagram;
-        ASSERT_EQ(diagram.line.size(), 2U);
-        EXPECT_DOUBLE_EQ(diagram.line.front().height, figure.at("free_length"));
-        EXPECT_DOUBLE_EQ(diagram.line.back().height, figure.at("solid_height"));
-        EXPECT_DOUBLE_EQ(diagram.line.back().load, figure.at("solid_load"));
-        ASSERT_EQ(diagram.marks.size(), 4U);
-        EXPECT_DOUBLE_EQ(diagram.marks[0].at.height, figure.at("height_1"));
-        EXPECT_DOUBLE_EQ(diagram.marks[0].at.load, figure.at("load_1"));
-        EXPECT_DOUBLE_EQ(diagram.marks[1].at.height, figure.at("height_2"));
-        EXPECT_DOUBLE_EQ(diagram.marks[1].at.load, figure.at("load_2"));
-        EXPECT_DOUBLE_EQ(diagram.marks[2].at.height, figure.at("solid_height"));
-        EXPECT_DOUBLE_EQ(diagram.marks[3].at.height, figure.at("free_length") - figure.at("critical_deflection"));
-        EXPECT_DOUBLE_EQ(diagram.marks[3].at.load, figure.at("spring_rate") * figure.at("critical_deflection"));
-        EXPECT_EQ(diagram.marks[3].label, "座屈 5.11 mm");
-
-        // Refused: neither figures nor a diagram.
-        entry.text(Role::Load2Edit) = "10"; // F2 below F1 at the lower height
-        const SpringSummary refused = springSummary(springRequest(entry, "/springs", "s"));
-        EXPECT_FALSE(refused.accepted);
-        EXPECT_TRUE(refused.checkFigures.empty());
-        EXPECT_FALSE(refused.diagram);
-        EXPECT_FALSE(refused.notes.empty());
+        EXPECT_EQ(request.spring.height1, "50");
+        EXPECT_EQ(request.spring.height2, "38");
+        EXPECT_EQ(request.spring.load1, method == 1 ? "20" : "");
+        EXPECT_EQ(request.spring.load2, method == 1 ? "50" : "");
+        EXPECT_EQ(request.turns, method == 1 ? ConvertRequest{}.turns : "8");
+        EXPECT_EQ(request.pitch, method == 1 ? "" : "6");
     }
+    // The free length in the length field is not read from the loads either.
+    entry.choice(Role::LengthKindChoice) = 1;
+    EXPECT_EQ(springRequest(entry, "/springs", "s").spring.freeLength, "");
+}
 
-    TEST(SpringSummary, AShapeWithoutTheNewInputsShowsNoCheckFigures)
-    {
-        SpringEntry entry = SpringEntry::initial();
-        entry.text(Role::WireEdit) = "2";
-        entry.text(Role::DiameterEdit) = "20";
-        entry.text(Role::ActiveCoilsEdit) = "8";
-        entry.text(Role::LengthEdit) = "6";
-        const SpringSummary summary = springSummary(springRequest(entry, "/springs", "s"));
-        ASSERT_TRUE(summary.accepted);
-        EXPECT_EQ(summary.checkFigures, "");
-        ASSERT_TRUE(summary.diagram); // the line from L0 to the solid height, and its mark
-        EXPECT_EQ(summary.diagram->marks.size(), 1U);
+TEST(SpringRequest, TheSeatingGradeOverridesAndOutputGoIntoTheRun)
+{
+    SpringEntry entry = loadsExample();
+    ConvertRequest request = springRequest(entry, "/springs", "s");
+    // The first seating and no grade are a run without them: nothing of the checks asked.
+    EXPECT_EQ(request.spring.seating, "");
+    EXPECT_EQ(request.spring.grade, "");
+    EXPECT_EQ(request.drawing, DrawingKind::CentreLine);
+    const char* seatings[] = {"", "fixed-pinned", "pinned-pinned", "fixed-free"};
+    for (int n = 0; n < 4; ++n) {
+        entry.choice(Role::SeatingChoice) = n;
+        EXPECT_EQ(springRequest(entry, "/springs", "s").spring.seating, seatings[n]);
     }
+    for (int n = 0; n < 4; ++n) {
+        entry.choice(Role::GradeChoice) = n;
+        EXPECT_EQ(springRequest(entry, "/springs", "s").spring.grade, n == 0 ? "" : std::to_string(n));
+    }
+    for (std::size_t n = 0; n < kSpringOutputs.size(); ++n) {
+        entry.choice(Role::OutputChoice) = static_cast<int>(n);
+        EXPECT_EQ(springRequest(entry, "/springs", "s").drawing, kSpringOutputs[n].kind);
+    }
+    entry.text(Role::TensileStrengthEdit) = "1900";
+    entry.text(Role::YoungsModulusEdit) = "200000";
+    request = springRequest(entry, "/springs", "s");
+    EXPECT_EQ(request.spring.tensileStrength, "1900");
+    EXPECT_EQ(request.spring.youngsModulus, "200000");
+}
 
-    TEST(DiagramFrame, PutsTheAxesEndsAtThePlotsCornersInsideThePanel)
-    {
-        SpringEntry entry = loadsExample();
-        const SpringSummary summary = springSummary(springRequest(entry, "/springs", "s"));
-        ASSERT_TRUE(summary.diagram);
-        const DiagramFrame frame = diagramFrame(*summary.diagram, 240, 208, 16);
-        // Axes to 60 mm and 100 N: the origin at the plot's bottom left, their ends at its corners.
-        EXPECT_DOUBLE_EQ(frame.x(0), frame.left);
-        EXPECT_DOUBLE_EQ(frame.y(0), frame.bottom);
-        EXPECT_DOUBLE_EQ(frame.x(60), frame.right);
-        EXPECT_DOUBLE_EQ(frame.y(100), frame.top);
-        EXPECT_GT(frame.left, 0);
-        EXPECT_LT(frame.right, 240);
-        EXPECT_GT(frame.top, 0);
-        EXPECT_LT(frame.bottom, 208);
-        // Too small a panel still gives a plot, not an inverted one.
-        const DiagramFrame tiny = diagramFrame(*summary.diagram, 10, 10, 16);
-        EXPECT_GT(tiny.right, tiny.left);
-        EXPECT_GT(tiny.bottom, tiny.top);
+// The check figures and the diagram's points against what the library gives for the same run
+// (quelix-convert --figures): k = (50 − 20)/(50 − 38) = 2.5 N/mm, L0 = 50 + 20/2.5 = 58 mm;
+// one end free (ν = 2), δcr = 5.1067 mm.
+TEST(SpringSummary, TheCheckFiguresAndTheDiagramAreTheLibrarys)
+{
+    SpringEntry entry = loadsExample();
+    entry.choice(Role::SeatingChoice) = 3;
+    entry.choice(Role::GradeChoice) = 2;
+    const ConvertRequest request = springRequest(entry, "/springs", "s");
+    const SpringSummary summary = springSummary(request);
+    ASSERT_TRUE(summary.accepted) << summary.notes;
+
+    std::map<std::string, double> figure;
+    std::string expected;
+    bool checks = false;
+    for (const DrawingFigure& f : drawingFigures(readParameters(request))) {
+        figure[std::string(f.key)] = f.value;
+        if (checks)
+            expected.append(expected.empty() ? "" : "\n")
+                .append(checkFigureCaption(f.key))
+                .append(": ")
+                .append(figureText(f.value));
+        checks = checks || f.key == "helix_length";
     }
+    EXPECT_EQ(summary.checkFigures, expected);
+    EXPECT_EQ(figure.at("spring_rate"), 2.5);
+    EXPECT_EQ(figure.at("free_length"), 58);
+    EXPECT_TRUE(summary.checkFigures.starts_with("指定高さ1 H1 (mm): 50\n荷重1 F1 (N): 20\nたわみ1 (mm): 8\n"));
+    EXPECT_EQ(checkFigureCaption("tolerance_load_1"), "荷重1の許容差 ± (N)");
+    EXPECT_EQ(checkFigureCaption("no_such_figure"), "no_such_figure");
+
+    ASSERT_TRUE(summary.diagram);
+    const LoadDiagram& diagram = *summary.diagram;
+    ASSERT_EQ(diagram.line.size(), 2U);
+    EXPECT_DOUBLE_EQ(diagram.line.front().height, figure.at("free_length"));
+    EXPECT_DOUBLE_EQ(diagram.line.back().height, figure.at("solid_height"));
+    EXPECT_DOUBLE_EQ(diagram.line.back().load, figure.at("solid_load"));
+    ASSERT_EQ(diagram.marks.size(), 4U);
+    EXPECT_DOUBLE_EQ(diagram.marks[0].at.height, figure.at("height_1"));
+    EXPECT_DOUBLE_EQ(diagram.marks[0].at.load, figure.at("load_1"));
+    EXPECT_DOUBLE_EQ(diagram.marks[1].at.height, figure.at("height_2"));
+    EXPECT_DOUBLE_EQ(diagram.marks[1].at.load, figure.at("load_2"));
+    EXPECT_DOUBLE_EQ(diagram.marks[2].at.height, figure.at("solid_height"));
+    EXPECT_DOUBLE_EQ(diagram.marks[3].at.height, figure.at("free_length") - figure.at("critical_deflection"));
+    EXPECT_DOUBLE_EQ(diagram.marks[3].at.load, figure.at("spring_rate") * figure.at("critical_deflection"));
+    EXPECT_EQ(diagram.marks[3].label, "座屈 5.11 mm");
+
+    // Refused: neither figures nor a diagram.
+    entry.text(Role::Load2Edit) = "10"; // F2 below F1 at the lower height
+    const SpringSummary refused = springSummary(springRequest(entry, "/springs", "s"));
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_TRUE(refused.checkFigures.empty());
+    EXPECT_FALSE(refused.diagram);
+    EXPECT_FALSE(refused.notes.empty());
+}
+
+TEST(SpringSummary, AShapeWithoutTheNewInputsShowsNoCheckFigures)
+{
+    SpringEntry entry = SpringEntry::initial();
+    entry.text(Role::WireEdit) = "2";
+    entry.text(Role::DiameterEdit) = "20";
+    entry.text(Role::ActiveCoilsEdit) = "8";
+    entry.text(Role::LengthEdit) = "6";
+    const SpringSummary summary = springSummary(springRequest(entry, "/springs", "s"));
+    ASSERT_TRUE(summary.accepted);
+    EXPECT_EQ(summary.checkFigures, "");
+    ASSERT_TRUE(summary.diagram); // the line from L0 to the solid height, and its mark
+    EXPECT_EQ(summary.diagram->marks.size(), 1U);
+}
+
+TEST(DiagramFrame, PutsTheAxesEndsAtThePlotsCornersInsideThePanel)
+{
+    SpringEntry entry = loadsExample();
+    const SpringSummary summary = springSummary(springRequest(entry, "/springs", "s"));
+    ASSERT_TRUE(summary.diagram);
+    const DiagramFrame frame = diagramFrame(*summary.diagram, 240, 208, 16);
+    // Axes to 60 mm and 100 N: the origin at the plot's bottom left, their ends at its corners.
+    EXPECT_DOUBLE_EQ(frame.x(0), frame.left);
+    EXPECT_DOUBLE_EQ(frame.y(0), frame.bottom);
+    EXPECT_DOUBLE_EQ(frame.x(60), frame.right);
+    EXPECT_DOUBLE_EQ(frame.y(100), frame.top);
+    EXPECT_GT(frame.left, 0);
+    EXPECT_LT(frame.right, 240);
+    EXPECT_GT(frame.top, 0);
+    EXPECT_LT(frame.bottom, 208);
+    // Too small a panel still gives a plot, not an inverted one.
+    const DiagramFrame tiny = diagramFrame(*summary.diagram, 10, 10, 16);
+    EXPECT_GT(tiny.right, tiny.left);
+    EXPECT_GT(tiny.bottom, tiny.top);
+}
 
 } // namespace
 } // namespace quelix::form

@@ -1020,7 +1020,8 @@ void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
         // The same spring, asked of the library as quelix-convert --drawing asks it.
         ConvertRequest request;
         request.directory = (dir_->path() / "expected").string();
-        request.fileName = "spring";
+        // Under the same name: the sheet's title block names its file.
+        request.fileName = "ばね";
         request.diameter = "20";
         request.spring.endType = "closed-ground";
         request.spring.wire = "2";
@@ -1034,9 +1035,9 @@ void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
         const std::string bytes = test::readFile(written);
         QVERIFY(bytes.size() > 84);
         QVERIFY2(
-            bytes == test::readFile(dir_->path() / "expected" / ("spring" + extension)), drawingKindName(kind).data());
+            bytes == test::readFile(dir_->path() / "expected" / ("ばね" + extension)), drawingKindName(kind).data());
     }
-    // The wire model's DXF took the centre line's place; the STL lies beside it.
+    // Each DXF took the place of the one before; the STL lies beside them.
     QCOMPARE(QDir(QDir::currentPath() + "/coils").entryList(QDir::Files),
         (QStringList{QStringLiteral("ばね.dxf"), QStringLiteral("ばね.stl")}));
 }

@@ -511,7 +511,8 @@ TEST_F(SpringWindowTest, ConvertWritesEachOutputKindAsTheLibraryDoes)
         // The same spring asked of the library as quelix-convert --drawing asks it.
         ConvertRequest request;
         request.directory = utf8(temp_.path() / "expected");
-        request.fileName = "spring";
+        // Under the same name: the sheet's title block names its file.
+        request.fileName = "ばね";
         request.templatePath = utf8(startFolder_ / "PreData.txt");
         request.diameter = "20";
         request.spring.endType = "closed-ground";
