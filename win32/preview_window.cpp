@@ -263,9 +263,11 @@ void PreviewWindow::layOut()
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     // The widest figure caption, in this font: its column takes it whole.
+    laidOutCaptions_.clear();
     int captionWidth = 0;
-    for (std::size_t figure = 0; figure < std::size(kFigureIds); ++figure) {
+    for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
         const std::wstring caption = windowText(::GetDlgItem(window_, kFigureCaptionId + static_cast<int>(figure)));
+        laidOutCaptions_.append(caption).push_back(L'\n');
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
         captionWidth = std::max(captionWidth, static_cast<int>(extent.cx));
@@ -384,12 +386,17 @@ void PreviewWindow::showPicture()
     const bool refused = page.refused;
     ::SetDlgItemTextW(window_, kRefusalMessageId, widen(page.refusal).c_str());
     if (!refused) {
+        std::wstring captions;
         for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
             const bool shown = figure < page.rows.size();
-            ::SetDlgItemTextW(window_, kFigureCaptionId + static_cast<int>(figure),
-                shown ? wide(page.rows[figure].caption).c_str() : L"");
+            const std::wstring caption = shown ? wide(page.rows[figure].caption) : std::wstring();
+            captions.append(caption).push_back(L'\n');
+            ::SetDlgItemTextW(window_, kFigureCaptionId + static_cast<int>(figure), caption.c_str());
             ::SetDlgItemTextW(window_, figureValueId(figure), shown ? widen(page.rows[figure].text).c_str() : L"");
         }
+        // The captions' column is as wide as the widest caption shown.
+        if (captions != laidOutCaptions_)
+            layOut();
     }
     // The refusal stands in place of the views and the figures; lines beyond the
     // picture's figures stay hidden.

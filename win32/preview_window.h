@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -62,6 +63,8 @@ private:
     std::mutex resultLock_;
     std::optional<PreviewPicture> result_;
     PreviewPicture picture_;
+    // The figure captions the layout last measured: other captions need another layout.
+    std::wstring laidOutCaptions_;
     bool hasPicture_ = false;
 };
 

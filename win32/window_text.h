@@ -48,19 +48,21 @@ inline bool copyText(HWND owner, const std::wstring& text)
     }
     ::CloseClipboard();
     return copied;
-    // Shows the focus ring and the menus' access keys from the start: Windows hides them until a
-    // key is pressed, so a window opened by mouse shows no sign of where typing goes.
-    inline void showKeyboardCues(HWND window)
-    {
-        ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-    }
+}
 
-    // Shows a run's message in a box titled `title`, with the icon form::messageIcon() gives it.
-    inline void showMessage(HWND owner, const Message& message, const wchar_t* title)
-    {
-        const UINT icon
-            = form::messageIcon(message.kind) == form::MessageIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING;
-        ::MessageBoxW(owner, wide(message.text).c_str(), title, MB_OK | icon);
-    }
+// Shows the focus ring and the menus' access keys from the start: Windows hides them until a
+// key is pressed, so a window opened by mouse shows no sign of where typing goes.
+inline void showKeyboardCues(HWND window)
+{
+    ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+// Shows a run's message in a box titled `title`, with the icon form::messageIcon() gives it.
+inline void showMessage(HWND owner, const Message& message, const wchar_t* title)
+{
+    const UINT icon
+        = form::messageIcon(message.kind) == form::MessageIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING;
+    ::MessageBoxW(owner, wide(message.text).c_str(), title, MB_OK | icon);
+}
 
 } // namespace quelix::win32_ui
