@@ -65,6 +65,8 @@ inline constexpr int kHelixLengthId = 325;
 // A spring's figures take more lines, from kVertexCountId on: line n has ID
 // kVertexCountId + n (form::previewFigures() names what each shows).
 inline constexpr int kPreviewFigureValueId = kVertexCountId;
+// Line n's caption: kPreviewFigureCaptionId + n.
+inline constexpr int kPreviewFigureCaptionId = 341;
 // コピー in the preview's context menu: all its figures as key=value lines.
 inline constexpr int kCopyFiguresCommandId = 360;
 

@@ -47,7 +47,7 @@ constexpr std::string_view kViewCaptions[kPreviewViewCount]
     = {form::caption::kTopView, form::caption::kFrontView, form::caption::kTurnedView};
 // The captions' own IDs: above the views, and before each figure.
 constexpr int kViewCaptionId = 311;
-constexpr int kFigureCaptionId = 341;
+constexpr int kFigureCaptionId = kPreviewFigureCaptionId;
 static_assert(kPreviewFigureValueId + static_cast<int>(form::kPreviewFigureRows) <= kFigureCaptionId);
 
 POINT toPixel(Point2 point)

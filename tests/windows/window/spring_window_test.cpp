@@ -76,7 +76,7 @@ TEST_F(SpringWindowTest, ShowsWhereConvertWritesAndCopiesTheFigures)
     // In another folder of the form: the destination follows, and Convert writes there.
     const fs::path output = startFolder_ / "coils";
     fs::create_directory(output);
-    ::PostMessageW(window_, WM_ACTIVATE, WA_ACTIVE, 0); // reads the folders again
+    ::SendMessageW(window_, WM_ACTIVATE, WA_ACTIVE, 0); // reads the folders again, before the next look
     selectFolderRow("coils");
     pressEnterInFolderList();
     ASSERT_TRUE(folderListShows(utf8(output))) << text(ControlRole::DirectoryList);

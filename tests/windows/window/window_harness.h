@@ -332,10 +332,12 @@ protected:
         EXPECT_GE(placed.top, monitor.rcWork.top);
         EXPECT_LE(placed.right, monitor.rcWork.right);
         EXPECT_LE(placed.bottom, monitor.rcWork.bottom);
-        const int figureIds[] = {kVertexCountId, kTotalHeightId, kFinalDiameterId, kFinalPitchId, kHelixLengthId};
-        for (std::size_t figure = 0; figure < std::size(figureIds); ++figure) {
-            const HWND caption = ::GetDlgItem(preview, 331 + static_cast<int>(figure)); // before each figure
-            const HWND value = ::GetDlgItem(preview, figureIds[figure]);
+        // Each line shown: a helix's five figures, or a spring's and its polyline's.
+        for (std::size_t figure = 0; figure < form::kPreviewFigureRows; ++figure) {
+            const HWND caption = ::GetDlgItem(preview, kPreviewFigureCaptionId + static_cast<int>(figure));
+            const HWND value = ::GetDlgItem(preview, kPreviewFigureValueId + static_cast<int>(figure));
+            if (!::IsWindowVisible(caption) || textOf(caption).empty())
+                continue;
             SCOPED_TRACE(textOf(caption) + " " + textOf(value));
             const RECT captionPlace = placeOf(caption);
             const RECT valuePlace = placeOf(value);
