@@ -84,7 +84,8 @@ TEST_F(WireCommand, TheBatchColumnDrawingChoosesPerRow)
     const Outcome outcome = runCommand({"--batch", "springs.csv"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("5行目: 線材モデルはばねだけに出力できます。"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("6行目: 出力はcentre-line、wire、stl、sheetのどれかにしてください。"), std::string::npos);
+    EXPECT_NE(
+        outcome.err.find("6行目: 出力はcentre-line、wire、stl、sheetのどれかにしてください。"), std::string::npos);
     ASSERT_EQ(runCommand(with(kWorkedExample, {"--name", "single"})).status, 0);
     EXPECT_EQ(test::readFile(dir() / "a.dxf"), test::readFile(dir() / "single.dxf"));
     ASSERT_EQ(runCommand(with(kWorkedExample, {"--name", "single", "--drawing", "wire"})).status, 0);
