@@ -69,10 +69,10 @@ public:
     // the rise keeps its sign: a helix of a pitch increment (half the change of the rise
     // a turn) and a diameter increment.
     struct Stretch {
-        double from; // turns from the start
-        double to;
-        double pitch; // the rise per turn at `from`
-        double diameterIncrement; // per turn, the same all along the stretch
+        double from = 0.0; // turns from the start
+        double to = 0.0;
+        double pitch = 0.0; // the rise per turn at `from`
+        double diameterIncrement = 0.0; // per turn, the same all along the stretch
         double pitchSlope = 0.0; // the change of the rise per turn, a turn
     };
     std::vector<Stretch> steadyStretches() const;
