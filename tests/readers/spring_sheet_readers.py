@@ -197,7 +197,8 @@ def check_template_title_block(program, template):
               and tuple(inserts[0].dxf.insert) == (157.0, 10.0, 0.0)
               and (inserts[0].dxf.xscale, inserts[0].dxf.yscale) == (1.0, 1.0),
               f"titled: one INSERT of TITLE at the title block's corner: {[e.dxf.all_existing_dxf_attribs() for e in inserts]}")
-        check(len(doc.blocks.get("TITLE")) == 2, "titled: the template's block with its two lines")
+        block = doc.blocks.get("TITLE")
+        check(block is not None and len(block) == 2, "titled: the template's block with its two lines")
         texts = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]
         check("尺度 2:1" in texts, f"titled: the scale at the top left: {texts[:3]}")
         check("要目表" in texts, "titled: the table")
