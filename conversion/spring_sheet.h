@@ -62,6 +62,9 @@ struct SheetLayout {
 // the view's area.
 SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked);
 
+// Whose title block the sheet shows: its own, or the block "TITLE" the template defines.
+enum class TitleBlock { Own, Template };
+
 // The spring's drawing as JIS B 0004 draws a compression spring, every entity in the plane
 // z = 0 and in mm of paper: the view of the spring in its free state, its axis horizontal,
 // each half turn a straight band of the wire's width with the coils' back halves hidden
@@ -74,7 +77,6 @@ SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked);
 // With TitleBlock::Template the template's block "TITLE" is inserted where the title block
 // goes (its lower left corner, 130 × 44 mm), in place of the sheet's own, and the scale is
 // written at the top left inside the border.
-enum class TitleBlock { Own, Template };
 void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFields& fields, std::string_view fileName,
     std::string_view date, TitleBlock titleBlock = TitleBlock::Own);
 
