@@ -84,7 +84,8 @@ bool writeDrawing(LineWriter& out, TemplateReader* templateReader, const Convert
     if (request.drawing == DrawingKind::Stl)
         writeStl(out, WireMesh(*reading.spring));
     else {
-        const TemplateCopyResult copied = copyTemplate(*templateReader, out);
+        bool titleBlock = false;
+        const TemplateCopyResult copied = copyTemplate(*templateReader, out, &titleBlock);
         if (copied == TemplateCopyResult::ReadFailed || copied == TemplateCopyResult::NoEntitiesLine) {
             // Without its ENTITIES line a template has nowhere to put the drawing, and no
             // reader would open the file.
@@ -98,7 +99,8 @@ bool writeDrawing(LineWriter& out, TemplateReader* templateReader, const Convert
             writeWireDrawing(out, kLayerName, *reading.spring);
         else if (copied == TemplateCopyResult::EntitiesCopied && reading.spring
             && request.drawing == DrawingKind::Sheet)
-            writeSpringSheet(out, *reading.spring, request.sheet, sheetFileName, todaysDate());
+            writeSpringSheet(out, *reading.spring, request.sheet, sheetFileName, todaysDate(),
+                titleBlock ? TitleBlock::Template : TitleBlock::Own);
         else if (copied == TemplateCopyResult::EntitiesCopied && reading.spring)
             writeSpringDrawing(out, kLayerName, *reading.spring);
         else if (copied == TemplateCopyResult::EntitiesCopied && !reading.profile.empty())

@@ -294,6 +294,15 @@ public:
         point(" 13", " 23", " 33", base - kArrowHalfWidth * n);
     }
 
+    // The template's block `name`, at scale 1.
+    void insert(std::string_view name, Point at)
+    {
+        start("INSERT", kGeometryLayer);
+        out_.line("  2");
+        out_.line(name);
+        point(" 10", " 20", " 30", at);
+    }
+
     // A circle, for the projection symbol.
     void circle(Point centre, double radius)
     {
@@ -520,6 +529,11 @@ void writeThirdAngleSymbol(SheetWriter& sheet, Point centre)
     sheet.circle(c + Point{17, 0}, 2.0);
 }
 
+std::string scaleText(const SheetLayout& layout)
+{
+    return std::to_string(layout.scale.drawn) + ":" + std::to_string(layout.scale.real);
+}
+
 void writeTitleBlock(SheetWriter& sheet, const SheetLayout& layout, std::string_view fileName, std::string_view date)
 {
     const double left = layout.borderRight - kColumnWidth;
@@ -529,9 +543,9 @@ void writeTitleBlock(SheetWriter& sheet, const SheetLayout& layout, std::string_
     const double top = layout.borderBottom + height;
     sheet.line({left, layout.borderBottom}, {left, top});
     sheet.line({left, top}, {layout.borderRight, top});
-    const std::string scale = std::to_string(layout.scale.drawn) + ":" + std::to_string(layout.scale.real);
-    const std::array<std::pair<std::string_view, std::string>, 5> rows = {{{"図名", "圧縮コイルばね"}, {"尺度", scale},
-        {"投影法", "第三角法"}, {"ファイル名", std::string(fileName)}, {"日付", std::string(date)}}};
+    const std::array<std::pair<std::string_view, std::string>, 5> rows
+        = {{{"図名", "圧縮コイルばね"}, {"尺度", scaleText(layout)}, {"投影法", "第三角法"},
+            {"ファイル名", std::string(fileName)}, {"日付", std::string(date)}}};
     const double valueLeft = left + kLabelWidth;
     double rowTop = top;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -729,7 +743,7 @@ SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked)
 }
 
 void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFields& fields, std::string_view fileName,
-    std::string_view date)
+    std::string_view date, TitleBlock titleBlock)
 {
     const SheetLayout layout = sheetLayout(spring, sheetSizeFromName(fields.size).value_or(SheetSize::Auto));
     SheetWriter sheet(out);
@@ -739,7 +753,13 @@ void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFi
     for (const double row : kTitleRowHeights)
         titleHeight += row;
     writeTable(sheet, layout, layout.borderBottom + titleHeight, tableRows(spring, fields));
-    writeTitleBlock(sheet, layout, fileName, date);
+    if (titleBlock == TitleBlock::Template) {
+        // The template's own title block; the scale must still show, so it stands at the
+        // top left, clear of the view's dimensions.
+        sheet.insert("TITLE", {layout.borderRight - kColumnWidth, layout.borderBottom});
+        sheet.text({layout.borderLeft + 3.0, layout.borderTop - 3.0 - 3.5}, 3.5, "尺度 " + scaleText(layout));
+    } else
+        writeTitleBlock(sheet, layout, fileName, date);
     out.line("  0");
     out.line("ENDSEC");
     out.line("  0");

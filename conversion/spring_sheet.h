@@ -62,6 +62,9 @@ struct SheetLayout {
 // the view's area.
 SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked);
 
+// Whose title block the sheet shows: its own, or the block "TITLE" the template defines.
+enum class TitleBlock { Own, Template };
+
 // The spring's drawing as JIS B 0004 draws a compression spring, every entity in the plane
 // z = 0 and in mm of paper: the view of the spring in its free state, its axis horizontal,
 // each half turn a straight band of the wire's width with the coils' back halves hidden
@@ -71,8 +74,11 @@ SheetLayout sheetLayout(const SpringDesign& spring, SheetSize asked);
 // specification (要目表) beside it; the border and the title block (図名, 尺度, 投影法 with
 // the third-angle symbol, the file name and the date). Text is in code page 932 as the
 // template's header declares. Ends the file.
+// With TitleBlock::Template the template's block "TITLE" is inserted where the title block
+// goes (its lower left corner, 130 × 44 mm), in place of the sheet's own, and the scale is
+// written at the top left inside the border.
 void writeSpringSheet(LineWriter& out, const SpringDesign& spring, const SheetFields& fields, std::string_view fileName,
-    std::string_view date);
+    std::string_view date, TitleBlock titleBlock = TitleBlock::Own);
 
 // Today's date as the sheet writes it, "2026-12-13", in the machine's local time.
 std::string todaysDate();

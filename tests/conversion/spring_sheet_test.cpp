@@ -205,6 +205,81 @@ TEST_F(SheetRun, ASheetOfAPlainHelixOrOnUnknownPaperIsRefused)
     EXPECT_EQ(namesIn(dir()), (std::set<std::string>{"PreData.txt"}));
 }
 
+// A template whose BLOCKS section defines the block "TITLE" brings its own title block: the
+// sheet inserts it at the title block's lower left corner (287 − 130 = 157, 10 on A4) in
+// place of its own, and writes the scale at the top left inside the border (20 + 3,
+// 200 − 6.5). The worked spring (closed-ground d 2, D 20, p 6, Na 5: L0 = 30 + 2·2 = 34,
+// Do = 22) is drawn at 2:1. Any other template draws the sheet's own title block, byte for
+// byte as the shipped one does.
+TEST_F(SheetRun, ATemplatesTitleBlockTakesThePlaceOfTheSheetsOwn)
+{
+    const std::string shipped = test::shippedTemplate();
+    const std::string withTitle = test::templateWithTitleBlock();
+    const std::string emptyBlocks = "BLOCKS\r\n  0\r\nENDSEC\r\n";
+    const auto withBlocks = [&](const std::string& blocks) {
+        std::string bytes = shipped;
+        return bytes.replace(bytes.find(emptyBlocks), emptyBlocks.size(), "BLOCKS\r\n" + blocks + "  0\r\nENDSEC\r\n");
+    };
+    const std::string block = "  0\r\nBLOCK\r\n  8\r\n0\r\n  2\r\n";
+    const std::string rest = "\r\n 70\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n  0\r\nENDBLK\r\n  8\r\n0\r\n";
+    std::string lfOnly = withTitle;
+    for (std::size_t at = 0; (at = lfOnly.find("\r\n", at)) != std::string::npos;)
+        lfOnly.erase(at, 1);
+    std::string outsideBlocks = shipped;
+    outsideBlocks.insert(outsideBlocks.find("TABLES\r\n") + 8, block + "TITLE" + rest);
+    const struct {
+        const char* name;
+        std::string templateBytes;
+        bool inserted;
+    } cases[] = {
+        {"fixture", withTitle, true},
+        {"lf_line_ends", lfOnly, true},
+        {"among_other_blocks", withBlocks(block + "FRAME" + rest + block + "TITLE" + rest), true},
+        {"shipped", shipped, false},
+        {"other_name", withBlocks(block + "TITLE2" + rest), false},
+        {"lower_case", withBlocks(block + "title" + rest), false},
+        {"in_another_section", outsideBlocks, false},
+        {"padded_name", withBlocks(block + "TITLE " + rest), false},
+        {"title_as_a_value_not_a_name", withBlocks("  0\r\nBLOCK\r\n  8\r\nTITLE\r\n  2\r\nFRAME" + rest), false},
+    };
+    ASSERT_TRUE(run(request()));
+    const std::string own = test::readFile(dir() / "spring.dxf").substr(shipped.size());
+    const auto text = [](const std::string& utf8) { return "\r\n  1\r\n" + codePage932Text(utf8) + "\r\n"; };
+    const std::string insert = "  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\nTITLE\r\n 10\r\n157\r\n 20\r\n10\r\n 30\r\n0.0\r\n";
+    for (const auto& templateCase : cases) {
+        SCOPED_TRACE(templateCase.name);
+        test::writeFile(dir() / "PreData.txt", templateCase.templateBytes);
+        ASSERT_TRUE(run(request())) << (messages.empty() ? "" : messages.front());
+        const std::string sheet = test::readFile(dir() / "spring.dxf");
+        ASSERT_GT(sheet.size(), templateCase.templateBytes.size());
+        const std::string drawn = sheet.substr(sheet.find("ENTITIES\r\n") + 10);
+        if (!templateCase.inserted) {
+            EXPECT_EQ(drawn, own);
+            continue;
+        }
+        EXPECT_EQ(drawn.find("INSERT"), drawn.rfind("INSERT")) << "one INSERT";
+        EXPECT_NE(drawn.find(insert), std::string::npos);
+        EXPECT_NE(
+            drawn.find(" 10\r\n23\r\n 20\r\n193.5\r\n 30\r\n0.0\r\n 40\r\n3.5" + text("尺度 2:1")), std::string::npos);
+        for (const char* absent :
+            {"図名", "尺度", "圧縮コイルばね", "投影法", "第三角法", "ファイル名", "spring.dxf", "日付", "2:1"})
+            EXPECT_EQ(drawn.find(text(absent)), std::string::npos) << absent;
+        EXPECT_EQ(drawn.find("CIRCLE"), std::string::npos) << "the third-angle symbol";
+        // The rest of the sheet is the same: the table and the view.
+        EXPECT_EQ(drawn.substr(0, drawn.find(insert)), own.substr(0, drawn.find(insert)));
+    }
+    // The centre-line drawing takes no notice of the block.
+    ConvertRequest plain = request();
+    plain.drawing = DrawingKind::CentreLine;
+    std::vector<std::string> centreLines;
+    for (const std::string& templateBytes : {shipped, withTitle}) {
+        test::writeFile(dir() / "PreData.txt", templateBytes);
+        ASSERT_TRUE(run(plain));
+        centreLines.push_back(test::readFile(dir() / "spring.dxf").substr(templateBytes.size()));
+    }
+    EXPECT_EQ(centreLines[0], centreLines[1]);
+}
+
 // The sheet's fields change nothing of the other drawings.
 TEST_F(SheetRun, TheSheetsFieldsLeaveTheCentreLineDrawingAsItIs)
 {

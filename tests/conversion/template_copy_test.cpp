@@ -66,6 +66,43 @@ TEST(TemplateCopy, ChunkBoundariesDoNotChangeTheCopy)
     }
 }
 
+// The block "TITLE" is told by its group code 2 after 0/BLOCK in the BLOCKS section, the
+// template fed a byte at a time, with blanks around the group codes as DXF writes them.
+TEST(TemplateCopy, NotesATitleBlockInTheBlocksSection)
+{
+    const std::string blocks = "  0\nSECTION\n  2\nBLOCKS\n";
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    const struct {
+        const char* name;
+        std::string templateBytes;
+        bool found;
+    } cases[] = {
+        {"in BLOCKS", blocks + "  0\nBLOCK\n  8\n0\n  2\nTITLE\n  0\nENDBLK\n  0\nENDSEC\n" + entities, true},
+        {"CR LF and code 2 unpadded",
+            "0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nTITLE\r\n0\r\nENDSEC\r\n" + entities, true},
+        {"no BLOCKS section", "  0\nSECTION\n  2\nTABLES\n  0\nBLOCK\n  2\nTITLE\n  0\nENDSEC\n" + entities, false},
+        {"after BLOCKS ended", blocks + "  0\nENDSEC\n  0\nSECTION\n  2\nX\n  0\nBLOCK\n  2\nTITLE\n" + entities,
+            false},
+        {"TITLE as a layer", blocks + "  0\nBLOCK\n  8\nTITLE\n  2\nFRAME\n  0\nENDSEC\n" + entities, false},
+        {"TITLE as a code", blocks + "  0\nBLOCK\nTITLE\n  2\n  0\nENDSEC\n" + entities, false},
+        {"name longer", blocks + "  0\nBLOCK\n  2\nTITLES\n  0\nENDSEC\n" + entities, false},
+        {"after ENTITIES", entities + "  0\nBLOCK\n  2\nTITLE\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringSink sink;
+        LineWriter out(sink);
+        TemplateCopier copier(out);
+        for (const char byte : c.templateBytes) {
+            if (copier.feed(std::string_view(&byte, 1)))
+                break;
+        }
+        copier.finish();
+        EXPECT_TRUE(copier.entitiesFound());
+        EXPECT_EQ(copier.titleBlockFound(), c.found);
+    }
+}
+
 TEST(TemplateCopy, CopiesALineLongerThanAnyBuffer)
 {
     const std::string longLine(1'000'000, 'x');

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The spring's drawing (--drawing sheet) read back by ezdxf.
 
-    spring_sheet_readers.py QUELIX_CONVERT TEMPLATE
+    spring_sheet_readers.py QUELIX_CONVERT TEMPLATE [TEMPLATE_WITH_TITLE_BLOCK]
 
 For each spring of the table it writes NAME.dxf with --drawing sheet --figures and checks
 with ezdxf: the audit finds nothing; every entity lies in the plane z = 0 and inside the
@@ -9,8 +9,10 @@ border; every row of the 要目表 is there with the figure it must carry (again
 figures quelix-convert prints, to the digits the table writes them); the title block's
 scale, projection, file name and date; and the view: inside the free length's extension
 lines, the wire's outline spans exactly the free length and the largest outer diameter at
-the stated scale, and nothing else of the view reaches out of it. Exits 77 (skipped) when
-ezdxf is not installed.
+the stated scale, and nothing else of the view reaches out of it. With a template that
+defines the block TITLE: the audit finds nothing, the block is inserted at the title block's
+corner in place of the sheet's own, and the scale stands at the top left. Exits 77 (skipped)
+when ezdxf is not installed.
 """
 import math
 import os
@@ -179,6 +181,31 @@ def check_view(name, msp, figures, scale, outer, border, conical):
           f"{name}: the outline's bottom at the outer diameter at the scale ({axis - min(ys)} vs {outer * scale / 2})")
 
 
+def check_template_title_block(program, template):
+    """The worked spring (2:1 on A4) on a template that brings its own title block."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(template, "rb") as source, open(os.path.join(folder, "PreData.txt"), "wb") as copy:
+            copy.write(source.read())
+        convert(program, folder, "titled", ["--ends", "closed-ground", *SPRING, "--turns", "5"])
+        doc = ezdxf.readfile(os.path.join(folder, "titled.dxf"))
+        auditor = doc.audit()
+        check(not auditor.errors and not auditor.fixes,
+              f"titled: audit: {[str(e) for e in auditor.errors]} {[str(f) for f in auditor.fixes]}")
+        msp = doc.modelspace()
+        inserts = [e for e in msp if e.dxftype() == "INSERT"]
+        check(len(inserts) == 1 and inserts[0].dxf.name == "TITLE" and inserts[0].dxf.layer == "0"
+              and tuple(inserts[0].dxf.insert) == (157.0, 10.0, 0.0)
+              and (inserts[0].dxf.xscale, inserts[0].dxf.yscale) == (1.0, 1.0),
+              f"titled: one INSERT of TITLE at the title block's corner: {[e.dxf.all_existing_dxf_attribs() for e in inserts]}")
+        block = doc.blocks.get("TITLE")
+        check(block is not None and len(block) == 2, "titled: the template's block with its two lines")
+        texts = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]
+        check("尺度 2:1" in texts, f"titled: the scale at the top left: {texts[:3]}")
+        check("要目表" in texts, "titled: the table")
+        check(not {"図名", "尺度", "投影法", "ファイル名", "日付", "titled.dxf"} & set(texts), "titled: none of the own title's texts")
+        check(not any(e.dxftype() == "CIRCLE" for e in msp), "titled: no third-angle symbol")
+
+
 def main():
     program, template = os.path.abspath(sys.argv[1]), sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
@@ -280,6 +307,8 @@ def main():
         short_lines = sum(1 for e in ezdxf.readfile(os.path.join(folder, "large.dxf")).modelspace()
                           if e.dxftype() == "LINE")
         check(long_lines < 2 * short_lines, f"{name}: the long spring's middle coils left out ({long_lines} lines)")
+    if len(sys.argv) > 3:
+        check_template_title_block(program, sys.argv[3])
     if failures:
         print(f"{len(failures)} checks failed")
         return 1

@@ -27,6 +27,11 @@ std::string shippedTemplate()
     return readFile(QUELIX_SHIPPED_TEMPLATE);
 }
 
+std::string templateWithTitleBlock()
+{
+    return readFile(std::string(QUELIX_FIXTURE_DIR) + "/template-with-title-block.txt");
+}
+
 std::string referenceDrawing()
 {
     return readFile(std::string(QUELIX_FIXTURE_DIR) + "/helix-d10-p2.dxf");
