@@ -150,7 +150,7 @@ surface alone as NAME.stl, named as the drawing is. Both need --ends.
 
 Spring drawing: --drawing sheet writes, in place of the 3D drawing, the spring's 2D
 drawing as JIS B 0004 draws it, for a maker: the view in the free state with its
-dimensions, the table of its specification (要目表) and a title block, on A4 or A3
+dimensions, the table of its particulars (要目表) and a title block, on A4 or A3
 (--sheet-size); --finish and --note fill the table's 表面処理 and 備考 rows;
 --sheet-diameter inner gives the coil's inner diameter in place of the outer. Needs --ends.
 

@@ -492,7 +492,7 @@ std::vector<Row> tableRows(const SpringDesign& spring, const SheetFields& fields
     return rows;
 }
 
-// The table of the spring's specification, in the right-hand column from `bottom` up to the border.
+// The table of the spring's particulars (要目表), in the right-hand column from `bottom` up to the border.
 void writeTable(SheetWriter& sheet, const SheetLayout& layout, double bottom, const std::vector<Row>& rows)
 {
     const double left = layout.borderRight - kColumnWidth;

@@ -71,7 +71,7 @@ enum class TitleBlock { Own, Template };
 // where the front ones cover them (the middle coils of a long spring left out, their wire's
 // centre shown by thin chain lines), the axis, the dimensions of the free length, the outer
 // diameter and the wire (lines, filled arrowheads and text); the table of the spring's
-// specification (要目表) beside it; the border and the title block (図名, 尺度, 投影法 with
+// particulars (要目表) beside it; the border and the title block (図名, 尺度, 投影法 with
 // the third-angle symbol, the file name and the date). Text is in code page 932 as the
 // template's header declares. Ends the file.
 // With TitleBlock::Template the template's block "TITLE" is inserted where the title block
