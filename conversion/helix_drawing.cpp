@@ -233,6 +233,7 @@ void writeProfileHelixDrawing(
     };
     const std::vector<std::string> texts = profileLines(profile);
     std::vector<Label> labels;
+    labels.reserve(texts.size());
     for (const std::string& text : texts)
         labels.push_back({text, std::nullopt});
     writeDrawing(out, layer, labelled, g, writeVertices, std::span<const Label>(labels));

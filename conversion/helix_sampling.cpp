@@ -224,8 +224,12 @@ std::vector<std::vector<std::size_t>> sampleCentreLine(
     // diameter are piecewise linear, their knots a row or a transition apart.
     const auto largestOver = [&](std::size_t t, double turns, const auto& value) {
         double most = 0;
-        for (double at = static_cast<double>(t); at <= static_cast<double>(t) + turns; at += 0.5)
+        // Counted in whole half turns: t + k/2 for k = 0 … 2·turns.
+        const auto halves = static_cast<std::size_t>(std::floor(2 * turns));
+        for (std::size_t k = 0; k <= halves; ++k) {
+            const double at = static_cast<double>(t) + static_cast<double>(k) / 2;
             most = std::max(most, std::abs(value(std::min(at, line.totalTurns()))));
+        }
         return most;
     };
     const auto diameter = [&](double at) { return line.diameterAt(at); };

@@ -27,7 +27,7 @@ struct ProfileRows {
     std::vector<ProfileRow> rows;
     std::string refusal;
 };
-ProfileRows readProfileRows(std::string_view text);
+ProfileRows readProfileRows(std::string_view typed);
 
 // The profile's rows written back, "3:6:20 2:9:24", each number in its shortest form.
 std::string profileText(const std::vector<ProfileRow>& rows);
