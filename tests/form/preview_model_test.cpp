@@ -221,6 +221,7 @@ PreviewPicture figuresOf(const ConvertRequest& fields)
 std::vector<std::string_view> namesOf(const std::vector<PreviewFigure>& rows)
 {
     std::vector<std::string_view> names;
+    names.reserve(rows.size());
     for (const PreviewFigure& row : rows)
         names.push_back(row.name);
     return names;
