@@ -430,7 +430,8 @@ void QuelixWindowTest::menusOpenWithTheirAccessKeys()
             if (action->text() == QString::fromUtf8(caption.data(), qsizetype(caption.size())))
                 menu = action->menu();
         }
-        QVERIFY(menu != nullptr);
+        if (menu == nullptr)
+            QFAIL("no such menu in the menu bar");
         QVERIFY(!menu->isVisible());
         QTest::keyClick(window_.get(), key, Qt::AltModifier);
         QTRY_VERIFY(menu->isVisible());

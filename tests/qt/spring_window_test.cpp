@@ -614,7 +614,8 @@ void SpringWindowTest::itsPreviewFollowsTheSpringAndShowsTheWire()
     spring_->move(screen.right() + 1 - spring_->frameGeometry().width(), screen.top());
     QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
     PreviewWindow* preview = spring_->preview();
-    QVERIFY(preview != nullptr);
+    if (preview == nullptr)
+        QFAIL("no preview opened");
     QVERIFY(preview->isVisible());
     QCOMPARE(preview->parent(), spring_);
     QCOMPARE(window_->preview(), nullptr); // the form's preview is another window
