@@ -13,6 +13,29 @@ template <typename Function> Function user32Function(const char* name)
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// The program's other windows on screen (the form, beside whose spring window a
+// preview opens), which a new window covers only where no side has room.
+struct OtherWindows {
+    HWND window;
+    HWND owner;
+    std::vector<form::ScreenRect> rects;
+};
+
+// A named callback, not a lambda: a lambda converts to a plain function pointer,
+// which on 32-bit Windows lacks the stdcall convention WNDENUMPROC asks for.
+BOOL CALLBACK collectOtherWindow(HWND other, LPARAM data)
+{
+    auto& found = *reinterpret_cast<OtherWindows*>(data);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(other, GWL_STYLE));
+    if (other != found.window && other != found.owner && ::IsWindowVisible(other) != FALSE
+        && (style & WS_CAPTION) == WS_CAPTION) {
+        RECT rect{};
+        ::GetWindowRect(other, &rect);
+        found.rects.push_back({rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+    }
+    return TRUE;
+}
+
 } // namespace
 
 UINT dpiOf(HWND window)
@@ -77,27 +100,8 @@ void placeBesideOwner(HWND window, HWND owner, SIZE size, SIZE minimum, UINT dpi
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    // The program's other windows on screen (the form, beside whose spring window a
-    // preview opens), which it covers only where no side has room.
-    struct Others {
-        HWND window;
-        HWND owner;
-        std::vector<form::ScreenRect> rects;
-    } others{window, owner, {}};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND other, LPARAM data) -> BOOL {
-            auto& found = *reinterpret_cast<Others*>(data);
-            const auto style = static_cast<DWORD>(::GetWindowLongPtrW(other, GWL_STYLE));
-            if (other != found.window && other != found.owner && ::IsWindowVisible(other) != FALSE
-                && (style & WS_CAPTION) == WS_CAPTION) {
-                RECT rect{};
-                ::GetWindowRect(other, &rect);
-                found.rects.push_back({rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&others));
+    OtherWindows others{window, owner, {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), collectOtherWindow, reinterpret_cast<LPARAM>(&others));
     const form::ScreenRect placed = form::placeBesideAvoiding(
         {form.left, form.top, form.right - form.left, form.bottom - form.top}, others.rects, size.cx, size.cy,
         minimum.cx, minimum.cy, {work.left, work.top, work.right - work.left, work.bottom - work.top},

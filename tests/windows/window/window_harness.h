@@ -83,25 +83,29 @@ template <typename Condition> bool waitFor(Condition condition)
     return true;
 }
 
+struct WindowSearch {
+    DWORD processId;
+    const std::wstring* className;
+    bool hiddenToo;
+    std::vector<HWND> found;
+};
+
+// Named, not a lambda, for the stdcall convention 32-bit Windows asks of WNDENUMPROC.
+inline BOOL CALLBACK collectWindowOfClass(HWND window, LPARAM parameter)
+{
+    auto& s = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == s.processId && (s.hiddenToo || ::IsWindowVisible(window)) && classOf(window) == *s.className)
+        s.found.push_back(window);
+    return TRUE;
+}
+
 // The top-level windows of a process that have the given class: the visible ones, or all.
 inline std::vector<HWND> windowsOf(DWORD processId, const std::wstring& className, bool hiddenToo = false)
 {
-    struct Search {
-        DWORD processId;
-        const std::wstring* className;
-        bool hiddenToo;
-        std::vector<HWND> found;
-    } search{processId, &className, hiddenToo, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && (s.hiddenToo || ::IsWindowVisible(window)) && classOf(window) == *s.className)
-                s.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{processId, &className, hiddenToo, {}};
+    ::EnumWindows(collectWindowOfClass, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
