@@ -24,7 +24,10 @@ using Role = SpringControlRole;
 using Kind = SpringControlKind;
 
 // Inputs on the left, a row every 420 twips; the figures in a frame on the right, a row
-// every 330; the notes across the form below them, then the buttons.
+// every 330; the notes across the form below them, then the buttons. Each box stands far
+// enough right of its caption for the longest caption of its column (横弾性係数 G (N/mm²),
+// 密着時の応力 τ (N/mm²), 引張強さ σB (N/mm²)) to keep a few pixels clear of it, and the
+// input column's widest boxes stand as far clear of the figures' frame.
 constexpr int kInputRow = 420;
 constexpr int kFigureRow = 330;
 
@@ -35,7 +38,7 @@ constexpr SpringControl inputCaption(Role role, std::string_view objectName, std
 constexpr SpringControl input(
     Role role, Kind kind, std::string_view objectName, std::string_view text, int row, int width, int tabIndex)
 {
-    return {role, kind, objectName, text, 2040, 120 + row * kInputRow, width, 315, tabIndex};
+    return {role, kind, objectName, text, 2130, 120 + row * kInputRow, width, 315, tabIndex};
 }
 // A choice in a caption's place: it says what the field beside it means.
 constexpr SpringControl kindChoice(Role role, std::string_view objectName, int row, int tabIndex)
@@ -44,24 +47,24 @@ constexpr SpringControl kindChoice(Role role, std::string_view objectName, int r
 }
 constexpr SpringControl figureCaption(Role role, std::string_view objectName, std::string_view text, int row)
 {
-    return {role, Kind::Label, objectName, text, 5040, 450 + row * kFigureRow, 2040, 255, -1};
+    return {role, Kind::Label, objectName, text, 4950, 450 + row * kFigureRow, 2100, 255, -1};
 }
 constexpr SpringControl figureValue(Role role, std::string_view objectName, int row)
 {
-    return {role, Kind::Figure, objectName, "", 7080, 450 + row * kFigureRow, 1320, 255, -1};
+    return {role, Kind::Figure, objectName, "", 7110, 450 + row * kFigureRow, 1320, 255, -1};
 }
 
 constexpr int kEdit = 1560;
-constexpr int kWideChoice = 2835;
+constexpr int kWideChoice = 2610;
 
 // The working points and the checks: a third column, right of the figures.
 constexpr SpringControl checkCaption(Role role, std::string_view objectName, std::string_view text, int row)
 {
-    return {role, Kind::Label, objectName, text, 8640, 180 + row * kInputRow, 1680, 255, -1};
+    return {role, Kind::Label, objectName, text, 8640, 180 + row * kInputRow, 1860, 255, -1};
 }
 constexpr SpringControl checkInput(Role role, Kind kind, std::string_view objectName, int row, int tabIndex)
 {
-    return {role, kind, objectName, "", 10380, 120 + row * kInputRow, 1380, 315, tabIndex};
+    return {role, kind, objectName, "", 10560, 120 + row * kInputRow, 1200, 315, tabIndex};
 }
 
 } // namespace
@@ -92,7 +95,7 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     input(Role::ShearModulusEdit, Kind::Edit, "ShearModulus", "", 10, kEdit, 12),
     inputCaption(Role::ClearanceCaption, "ClearanceCaption", caption::kClearance, 11),
     input(Role::ClearanceEdit, Kind::Edit, "Clearance", "", 11, kEdit, 13),
-    {Role::FiguresFrame, Kind::Frame, "Figures", caption::kSpringFigures, 4920, 60, 3600, 4740, -1},
+    {Role::FiguresFrame, Kind::Frame, "Figures", caption::kSpringFigures, 4830, 60, 3690, 4740, -1},
     figureCaption(Role::TotalCoilsCaption, "TotalCoilsCaption", caption::kTotalCoilsFigure, 0),
     figureValue(Role::TotalCoilsValue, "TotalCoils", 0),
     figureCaption(Role::ActiveCoilsFigureCaption, "ActiveCoilsFigureCaption", caption::kActiveCoilsFigure, 1),
@@ -146,7 +149,7 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     {Role::OutputChoice, Kind::Choice, "Output", "", 2460, 8250, 2280, 315, 23},
     {Role::CheckFiguresCaption, Kind::Label, "CheckFiguresCaption", caption::kCheckFigures, 8640, 4020, 3120, 255, -1},
     {Role::CheckFigures, Kind::FigureList, "CheckFigures", "", 8640, 4320, 3120, 3720, -1},
-    {Role::LoadDiagram, Kind::Diagram, "LoadDiagram", "", 4920, 4920, 3600, 3120, -1},
+    {Role::LoadDiagram, Kind::Diagram, "LoadDiagram", "", 4830, 4920, 3690, 3120, -1},
     {Role::CopyButton, Kind::Button, "SpringCopy", caption::kCopyFigures, 9240, 8160, 1215, 495, 27},
     {Role::DestinationCaption, Kind::Label, "DestinationCaption", caption::kDestination, 120, 8760, 1200, 255, -1},
     {Role::DestinationValue, Kind::Figure, "Destination", "", 1320, 8760, 10440, 255, -1},

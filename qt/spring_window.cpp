@@ -16,10 +16,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyleOption>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstddef>
@@ -74,6 +78,27 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     return nullptr;
 }
 
+// The application's style, with a focus ring drawn on a button that has the focus: some
+// styles (Fusion) draw the default button as they draw a focused one, so that the focus on
+// 変換 could not be told from the focus on a field.
+class FocusRingStyle : public QProxyStyle {
+public:
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || button == nullptr || !option->state.testFlag(State_HasFocus)
+            || !option->state.testFlag(State_KeyboardFocusChange))
+            return;
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(*option);
+        ring.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
+        ring.backgroundColor = option->palette.color(QPalette::Button);
+        drawPrimitive(PE_FrameFocusRect, &ring, painter, widget);
+    }
+};
+
 // The smallest type a figure is set in to show whole.
 constexpr qreal kSmallestPoints = 5;
 
@@ -99,18 +124,34 @@ SpringWindow::SpringWindow(FormRequest formRequest)
 {
     setObjectName("SpringWindow");
     setWindowTitle(text(form::caption::kSpringTitle));
-    setFixedSize(form_pixels::size(form::kSpringFormWidthTwips, form::kSpringFormHeightTwips));
+    // The controls stand on a page of the table's size in a scroll area: where the screen is
+    // smaller than the page, the window is made to fit it (placeBesideOwner()) and scrolls,
+    // so that every control can still be reached.
+    const QSize pageSize = form_pixels::size(form::kSpringFormWidthTwips, form::kSpringFormHeightTwips);
+    auto* page = new QWidget;
+    page->setObjectName("SpringPage");
+    page->setFixedSize(pageSize);
+    auto* area = new QScrollArea(this);
+    area->setObjectName("SpringScrollArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    setMaximumSize(pageSize);
+    resize(pageSize);
 
     // In the table's order, so the figures, made after their frame, lie above it.
     for (const form::SpringControl& springControl : form::kSpringControls) {
-        QWidget* widget = makeControl(springControl, this);
+        QWidget* widget = makeControl(springControl, page);
         widget->setObjectName(text(springControl.objectName));
         widget->setGeometry(form_pixels::rect(springControl));
         // Captions grow to their text where the font needs more room than the table gave them.
         if (springControl.kind == SpringControlKind::Label)
             widget->resize(widget->size().expandedTo(widget->sizeHint()));
         if (springControl.kind == SpringControlKind::Notes)
-            scrollNotes(widget, this);
+            scrollNotes(widget, page);
         controls_[static_cast<std::size_t>(springControl.role)] = widget;
     }
 
@@ -123,6 +164,15 @@ SpringWindow::SpringWindow(FormRequest formRequest)
     }
     auto* convertButton = static_cast<QPushButton*>(control(SpringControlRole::ConvertButton));
     convertButton->setDefault(true);
+    // Made after the controls, so that it outlives the buttons it draws.
+    auto* focusRing = new FocusRingStyle;
+    focusRing->setParent(this);
+    for (const form::SpringControl& springControl : form::kSpringControls) {
+        if (springControl.kind == SpringControlKind::Button)
+            control(springControl.role)->setStyle(focusRing);
+    }
+    // The first field has the focus when the window opens, as in the Windows window.
+    control(form::springControlsInTabOrder().front()->role)->setFocus();
 
     for (const form::SpringControl& springControl : form::kSpringControls) {
         QWidget* widget = control(springControl.role);
@@ -245,6 +295,18 @@ void SpringWindow::convertClicked()
         if (message.kind != Message::Kind::Warning)
             MessageBox::show(this, QString::fromStdString(form::springMessage(message.text)));
     });
+}
+
+void SpringWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The focus ring shows from the start, as once a key has moved the focus: the
+        // style draws it only then.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget())
+            focused->update();
+    }
 }
 
 void SpringWindow::hideEvent(QHideEvent* event)

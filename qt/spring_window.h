@@ -45,6 +45,8 @@ public:
     PreviewWindow* preview() const { return preview_; }
 
 protected:
+    // The focus ring shows from the start, as in the form.
+    void changeEvent(QEvent* event) override;
     // Its preview goes with it.
     void hideEvent(QHideEvent* event) override;
 

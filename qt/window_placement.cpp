@@ -39,9 +39,11 @@ void placeBesideOwner(QWidget& window, const QWidget& owner, QSize size, QSize m
 {
     const QRect frame = owner.frameGeometry();
     const QSize frameExtra = frame.size() - owner.geometry().size();
-    const QSize wanted = size.expandedTo(minimum) + frameExtra;
-    const QSize least = minimum + frameExtra;
     const QRect available = availableScreen(owner);
+    // Never larger than the screen's work area: a window bigger than the screen (the spring
+    // window at 150 % on a small one) fits it and scrolls.
+    const QSize wanted = (size.expandedTo(minimum) + frameExtra).boundedTo(available.size());
+    const QSize least = (minimum + frameExtra).boundedTo(available.size());
     // The program's other windows on screen (the form, beside whose spring window a
     // preview opens), which it covers only where no side has room.
     std::vector<form::ScreenRect> others;

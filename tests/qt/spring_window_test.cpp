@@ -13,6 +13,7 @@
 #include "qt/load_diagram_view.h"
 #include "qt/preview_window.h"
 #include "qt/quelix_window.h"
+#include "qt/window_placement.h"
 #include "tests/qt/form_fixture.h"
 #include "tests/support/dxf_reader.h"
 #include "tests/support/fixtures.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QWindow>
 #include <QtTest>
 
@@ -116,6 +118,9 @@ private slots:
     void theChecksFollowTheSeatingGradeAndOverrides();
     void theDiagramIsPaintedWhereItsPointsLie();
     void convertWritesEachOutputAsTheLibraryDoes();
+    void noCaptionTouchesAnotherControl();
+    void theFirstFieldHasTheFocusAndItsRingWhenItOpens();
+    void onAScreenTooSmallItFitsAndEveryControlCanBeReached();
 
 private:
     // Chooses ばね → ばねの設計 in the form's menu bar, as a user would.
@@ -204,6 +209,17 @@ private:
             after = after || figure.key == "helix_length";
         }
         return lines.join('\n');
+    }
+
+    // Where `widget` shows in the spring window's coordinates: its rectangle, cut to the
+    // places of the widgets it stands in below the page (the notes' label to its scroll area).
+    QRect shownRect(const QWidget* widget) const
+    {
+        QRect shown(widget->mapTo(spring_, QPoint(0, 0)), widget->size());
+        const QWidget* page = spring_->findChild<QWidget*>("SpringPage");
+        for (const QWidget* p = widget->parentWidget(); p != nullptr && p != page; p = p->parentWidget())
+            shown &= QRect(p->mapTo(spring_, QPoint(0, 0)), p->size());
+        return shown;
     }
 
     SpringWindow* spring_ = nullptr;
@@ -1041,6 +1057,144 @@ void SpringWindowTest::convertWritesEachOutputAsTheLibraryDoes()
     // Each DXF took the place of the one before; the STL lies beside them.
     QCOMPARE(QDir(QDir::currentPath() + "/coils").entryList(QDir::Files),
         (QStringList{QStringLiteral("ばね.dxf"), QStringLiteral("ばね.stl")}));
+}
+
+void SpringWindowTest::noCaptionTouchesAnotherControl()
+{
+    // Every caption's text, as its font measures it, stands a few pixels clear of every
+    // other control shown and inside the window, in both design methods; the figures'
+    // captions inside their frame, and every control outside the frame clear of it.
+    constexpr int kGap = 4;
+    const QWidget* frame = control(SpringControlRole::FiguresFrame);
+    const QRect page(QPoint(0, 0), form_pixels::size(form::kSpringFormWidthTwips, form::kSpringFormHeightTwips));
+    typeWorkedExample();
+    // Each pair too close, with the caption's text and the other's place, so that one run
+    // tells every place to mend.
+    QStringList touching;
+    const auto describe = [](const QRect& r) {
+        return QStringLiteral("%1..%2×%3..%4").arg(r.left()).arg(r.right() + 1).arg(r.top()).arg(r.bottom() + 1);
+    };
+    for (const int method : {0, 1}) {
+        choose(SpringControlRole::DesignMethodChoice, method);
+        const QRect frameRect = shownRect(frame);
+        // The frame's title, where the style draws it.
+        QStyleOptionGroupBox title;
+        title.initFrom(frame);
+        title.text = qobject_cast<const QGroupBox*>(frame)->title();
+        title.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect titleRect
+            = frame->style()->subControlRect(QStyle::CC_GroupBox, &title, QStyle::SC_GroupBoxLabel, frame);
+        QVERIFY(titleRect.width() >= frame->fontMetrics().horizontalAdvance(title.text));
+        QVERIFY(QRect(QPoint(0, 0), frame->size()).contains(titleRect));
+        for (const form::SpringControl& caption : form::kSpringControls) {
+            const QWidget* label = control(caption.role);
+            if (caption.kind != SpringControlKind::Label || !label->isVisible())
+                continue;
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect place = shownRect(label);
+            // Left aligned and centred down its label.
+            const QRect textRect(place.left(), place.center().y() - metrics.height() / 2,
+                metrics.horizontalAdvance(qText(caption.text)), metrics.height());
+            const QRect margin = textRect.adjusted(-kGap, -kGap, kGap, kGap);
+            if (!page.contains(margin))
+                touching.append(QString::fromLatin1(caption.objectName.data()) + " off the page " + describe(textRect));
+            for (const form::SpringControl& other : form::kSpringControls) {
+                const QWidget* widget = control(other.role);
+                if (other.role == caption.role || !widget->isVisible())
+                    continue;
+                const QRect otherRect = shownRect(widget);
+                const QString pair = QString::fromLatin1(caption.objectName.data()) + ' ' + describe(textRect)
+                    + " against " + QString::fromLatin1(other.objectName.data()) + ' ' + describe(otherRect);
+                const bool inFrame = other.role == SpringControlRole::FiguresFrame && frameRect.intersects(textRect);
+                if (inFrame ? !frameRect.adjusted(kGap, kGap, -kGap, -kGap).contains(textRect)
+                            || margin.intersects(titleRect.translated(frameRect.topLeft()))
+                            : margin.intersects(otherRect))
+                    touching.append(pair);
+            }
+        }
+        // Every control outside the frame stands clear of it.
+        for (const form::SpringControl& other : form::kSpringControls) {
+            const QWidget* widget = control(other.role);
+            const QRect otherRect = shownRect(widget);
+            if (other.role == SpringControlRole::FiguresFrame || !widget->isVisible() || frameRect.contains(otherRect))
+                continue;
+            if (frameRect.adjusted(-kGap, -kGap, kGap, kGap).intersects(otherRect))
+                touching.append(QString::fromLatin1(other.objectName.data()) + ' ' + describe(otherRect)
+                    + " against the frame " + describe(frameRect));
+        }
+    }
+    touching.removeDuplicates();
+    QVERIFY2(touching.isEmpty(), qPrintable(touching.join(QStringLiteral("\n"))));
+}
+
+void SpringWindowTest::theFirstFieldHasTheFocusAndItsRingWhenItOpens()
+{
+    // The first field of the tab order, as in the Windows window, with its focus ring drawn
+    // from the start, as once Tab has moved the focus.
+    QWidget* first = control(form::springControlsInTabOrder().front()->role);
+    QVERIFY(QTest::qWaitForWindowActive(spring_));
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QStyleOption ring;
+    ring.initFrom(first);
+    QVERIFY(ring.state.testFlag(QStyle::State_HasFocus));
+    QVERIFY(ring.state.testFlag(QStyle::State_KeyboardFocusChange));
+    // The ring is painted: the field looks otherwise once the focus has left it, and so
+    // does 変換 once the focus is on it.
+    QWidget* convertButton = control(SpringControlRole::ConvertButton);
+    const QImage firstFocused = first->grab().toImage();
+    const QImage convertUnfocused = convertButton->grab().toImage();
+    convertButton->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), convertButton);
+    ring.initFrom(convertButton);
+    QVERIFY(ring.state.testFlag(QStyle::State_HasFocus) && ring.state.testFlag(QStyle::State_KeyboardFocusChange));
+    QVERIFY(first->grab().toImage() != firstFocused);
+    QVERIFY(convertButton->grab().toImage() != convertUnfocused);
+}
+
+void SpringWindowTest::onAScreenTooSmallItFitsAndEveryControlCanBeReached()
+{
+    // Placed beside the form on a screen smaller than the window (as at 150 % on 1024 × 768),
+    // it takes no more than the screen's work area.
+    const QRect screen = window_->screen()->availableGeometry();
+    const QSize page = form_pixels::size(form::kSpringFormWidthTwips, form::kSpringFormHeightTwips);
+    QCOMPARE(spring_->maximumSize(), page);
+    QWidget tooLarge;
+    tooLarge.setMaximumSize(screen.size() * 2);
+    placeBesideOwner(tooLarge, *window_, screen.size() * 3 / 2, screen.size() * 3 / 2);
+    QVERIFY(screen.contains(tooLarge.frameGeometry()));
+    // Its frame, when shown, is as the form's.
+    QCOMPARE(tooLarge.size() + (window_->frameGeometry().size() - window_->size()), screen.size());
+
+    // Smaller than its page, the window scrolls over all of it, and the focus brings every
+    // field into sight as Tab moves it there.
+    spring_->resize(page.width() / 2, page.height() / 2);
+    QTRY_VERIFY(spring_->size() == QSize(page.width() / 2, page.height() / 2));
+    auto* area = spring_->findChild<QScrollArea*>("SpringScrollArea");
+    QVERIFY(area != nullptr);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), page.width() - area->viewport()->width());
+    QCOMPARE(area->verticalScrollBar()->maximum(), page.height() - area->viewport()->height());
+    const QRect viewport(QPoint(0, 0), area->viewport()->size());
+    std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
+    const form::SpringEntry initial = form::SpringEntry::initial();
+    std::erase_if(order, [&](const form::SpringControl* c) { return !form::springInputShown(initial, c->role); });
+    typeWorkedExample(); // コピー takes the focus once there are figures to copy
+    control(order.front()->role)->setFocus();
+    bool scrolled = false;
+    for (std::size_t n = 1; n <= order.size(); ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* next = control(order[n % order.size()]->role);
+        QVERIFY2(QApplication::focusWidget() == next, order[n % order.size()]->objectName.data());
+        const QRect seen(next->mapTo(area->viewport(), QPoint(0, 0)), next->size());
+        QVERIFY2(viewport.contains(seen), order[n % order.size()]->objectName.data());
+        scrolled = scrolled || area->horizontalScrollBar()->value() > 0 || area->verticalScrollBar()->value() > 0;
+    }
+    QVERIFY(scrolled);
+    // Scrolled to its end, the page's bottom right corner shows.
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCOMPARE(spring_->findChild<QWidget*>("SpringPage")->mapTo(area->viewport(), QPoint(page.width(), page.height())),
+        QPoint(viewport.width(), viewport.height()));
 }
 
 } // namespace quelix
