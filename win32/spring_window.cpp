@@ -31,7 +31,10 @@ using quelix::win32::widen;
 // The drop-down part of a choice, below its field.
 constexpr int kDropDownTwips = 2400;
 
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+// The scroll bars show only where the screen is smaller than the window's page.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_HSCROLL | WS_VSCROLL;
+// The frame around the client area, which the bars take room from.
+constexpr DWORD kFrameStyle = kWindowStyle & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 // Lines as Windows' controls break them.
@@ -109,6 +112,18 @@ LRESULT SpringWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED: {
         layOut(HIWORD(wParam));
         takeSuggestedRect(window_, lParam);
+        return 0;
+    }
+    case WM_SIZE:
+        updateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scrolled(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
+        scrollTo(scroll_.x, scroll_.y + lines * ::MulDiv(16, static_cast<int>(dpiOf(window_)), 96));
         return 0;
     }
     case WM_ACTIVATE:
@@ -261,6 +276,8 @@ void SpringWindow::layOut(UINT dpi)
     const HDC dc = ::GetDC(window_);
     const HGDIOBJ previousFont = ::SelectObject(dc, font);
     const int dpiValue = static_cast<int>(dpi);
+    // Laid out from the page's top left; the scroll bars start there again.
+    scroll_ = POINT{0, 0};
     for (const SpringControl& control : form::kSpringControls) {
         const HWND handle = ::GetDlgItem(window_, springControlId(control.role));
         int width = form::twipsToPixels(control.width, dpiValue);
@@ -297,11 +314,147 @@ void SpringWindow::layOut(UINT dpi)
         ::DeleteObject(font_);
     font_ = font;
 
-    RECT frame{0, 0, form::twipsToPixels(form::kSpringFormWidthTwips, dpiValue),
+    page_ = SIZE{form::twipsToPixels(form::kSpringFormWidthTwips, dpiValue),
         form::twipsToPixels(form::kSpringFormHeightTwips, dpiValue)};
-    adjustWindowRect(frame, kWindowStyle, kWindowExStyle, false, dpi);
-    ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, page_.cx, page_.cy};
+    adjustWindowRect(frame, kFrameStyle, kWindowExStyle, false, dpi);
+    // The whole page where the monitor's work area has room for it; else as much as it
+    // has, with a scroll bar across (or down) for what does not fit.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const LONG roomWidth = monitor.rcWork.right - monitor.rcWork.left;
+    const LONG roomHeight = monitor.rcWork.bottom - monitor.rcWork.top;
+    LONG width = frame.right - frame.left;
+    LONG height = frame.bottom - frame.top;
+    const int barWidth = systemMetric(SM_CXVSCROLL, dpi);
+    const int barHeight = systemMetric(SM_CYHSCROLL, dpi);
+    bool across = width > roomWidth;
+    bool down = height + (across ? barHeight : 0) > roomHeight;
+    across = across || width + (down ? barWidth : 0) > roomWidth;
+    width = std::min(width + (down ? barWidth : 0), roomWidth);
+    height = std::min(height + (across ? barHeight : 0), roomHeight);
+    ::SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    updateScrollBars();
+}
+
+void SpringWindow::updateScrollBars()
+{
+    // A bar shown or hidden resizes the client area, which comes back here: once is enough.
+    if (updatingScrollBars_)
+        return;
+    updatingScrollBars_ = true;
+    // The client area the window would have without its bars, and the bars the page needs
+    // in it: each bar takes room from the other's way.
+    const UINT dpi = dpiOf(window_);
+    RECT window{};
+    ::GetWindowRect(window_, &window);
+    RECT frame{0, 0, 0, 0};
+    adjustWindowRect(frame, kFrameStyle, kWindowExStyle, false, dpi);
+    const LONG width = (window.right - window.left) - (frame.right - frame.left);
+    const LONG height = (window.bottom - window.top) - (frame.bottom - frame.top);
+    const int barWidth = systemMetric(SM_CXVSCROLL, dpi);
+    const int barHeight = systemMetric(SM_CYHSCROLL, dpi);
+    bool across = page_.cx > width;
+    const bool down = page_.cy > height - (across ? barHeight : 0);
+    across = across || page_.cx > width - (down ? barWidth : 0);
+    // A bar whose page holds its whole range hides.
+    const SCROLLINFO acrossInfo{sizeof acrossInfo, SIF_RANGE | SIF_PAGE, 0, page_.cx - 1,
+        static_cast<UINT>(std::max(0L, width - (down ? barWidth : 0))), 0, 0};
+    const SCROLLINFO downInfo{sizeof downInfo, SIF_RANGE | SIF_PAGE, 0, page_.cy - 1,
+        static_cast<UINT>(std::max(0L, height - (across ? barHeight : 0))), 0, 0};
+    ::SetScrollInfo(window_, SB_HORZ, &acrossInfo, TRUE);
+    ::SetScrollInfo(window_, SB_VERT, &downInfo, TRUE);
+    updatingScrollBars_ = false;
+    // Where the window has grown, the page comes back into it.
+    scrollTo(scroll_.x, scroll_.y);
+}
+
+void SpringWindow::scrolled(int bar, int request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(window_, bar, &info);
+    const int line = ::MulDiv(16, static_cast<int>(dpiOf(window_)), 96);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    if (bar == SB_HORZ)
+        scrollTo(position, scroll_.y);
+    else
+        scrollTo(scroll_.x, position);
+}
+
+void SpringWindow::scrollTo(int x, int y)
+{
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    const POINT wanted{std::clamp(x, 0, std::max(0, static_cast<int>(page_.cx - client.right))),
+        std::clamp(y, 0, std::max(0, static_cast<int>(page_.cy - client.bottom)))};
+    if (wanted.x != scroll_.x || wanted.y != scroll_.y) {
+        // Every control moves, those out of sight too (ScrollWindowEx's SW_SCROLLCHILDREN
+        // leaves some of those where they were under Wine).
+        const int dx = scroll_.x - wanted.x;
+        const int dy = scroll_.y - wanted.y;
+        for (const SpringControl& control : form::kSpringControls) {
+            const HWND handle = ::GetDlgItem(window_, springControlId(control.role));
+            RECT place{};
+            ::GetWindowRect(handle, &place);
+            ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+            ::SetWindowPos(handle, nullptr, place.left + dx, place.top + dy, 0, 0,
+                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+        scroll_ = wanted;
+        ::InvalidateRect(window_, nullptr, TRUE);
+    }
+    ::SetScrollPos(window_, SB_HORZ, scroll_.x, TRUE);
+    ::SetScrollPos(window_, SB_VERT, scroll_.y, TRUE);
+}
+
+void SpringWindow::scrollIntoView(HWND control)
+{
+    if (control == nullptr || ::GetParent(control) != window_)
+        return;
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    // The control's place on the page, and the least scrolling that shows it whole.
+    const auto least = [](int scroll, LONG low, LONG high, LONG room) {
+        if (low < 0)
+            return scroll + static_cast<int>(low);
+        if (high > room)
+            return scroll + static_cast<int>(std::min(high - room, low));
+        return scroll;
+    };
+    scrollTo(least(scroll_.x, place.left, place.right, client.right),
+        least(scroll_.y, place.top, place.bottom, client.bottom));
 }
 
 void SpringWindow::show()
@@ -329,7 +482,22 @@ void SpringWindow::hide()
 bool SpringWindow::translateKey(MSG& message)
 {
     const bool inWindow = window_ != nullptr && (message.hwnd == window_ || ::IsChild(window_, message.hwnd));
-    return inWindow && ::IsDialogMessageW(window_, &message) != 0;
+    if (!inWindow)
+        return false;
+    const HWND before = ::GetFocus();
+    if (::IsDialogMessageW(window_, &message) == 0)
+        return false;
+    // Where a key (Tab, an arrow, a mnemonic) has moved the focus to a control scrolled out
+    // of sight, it comes into sight; any other message leaves the scrolling as it is.
+    HWND focused = ::GetFocus();
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN || message.message == WM_CHAR
+        || message.message == WM_SYSCHAR;
+    if (focused == before || !key)
+        return true;
+    while (focused != nullptr && ::GetParent(focused) != window_ && focused != window_)
+        focused = ::GetParent(focused);
+    scrollIntoView(focused);
+    return true;
 }
 
 form::SpringEntry SpringWindow::entry() const

@@ -50,6 +50,12 @@ private:
 
     void createControls();
     void layOut(UINT dpi);
+    // The scroll bars, where the window is smaller than its page (a small screen at 150 %):
+    // their ranges after a resize, a request from one of them, and the scrolling itself.
+    void updateScrollBars();
+    void scrolled(int bar, int request);
+    void scrollTo(int x, int y);
+    void scrollIntoView(HWND control);
     void command(int id, int notification);
     form::SpringEntry entry() const;
     ConvertRequest currentRequest() const;
@@ -68,6 +74,9 @@ private:
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool placed_ = false;
+    SIZE page_{}; // the table's size at the window's DPI
+    POINT scroll_{}; // how far the page is scrolled
+    bool updatingScrollBars_ = false;
     // The entry as last shown, before a kind choice changes: what its number meant.
     form::SpringEntry shownEntry_;
     std::unique_ptr<PreviewWindow> preview_;

@@ -532,4 +532,141 @@ TEST_F(SpringWindowTest, ConvertWritesEachOutputKindAsTheLibraryDoes)
     }
 }
 
+// At 100 %, 125 % and 150 %: every caption's text, in its own font, stands a few pixels
+// clear of every other control shown and inside the window, in both design methods; the
+// figures' captions inside their frame and every other control clear of it. The window
+// lies inside the work area, and every control can be scrolled into sight.
+class SpringWindowAtScale : public SpringWindowTest, public ::testing::WithParamInterface<DWORD> { };
+
+TEST_P(SpringWindowAtScale, CaptionsStandClearOfTheirBoxesAndEveryControlCanBeReached)
+{
+    startAt(GetParam());
+    openSpring();
+    // (GetDpiForWindow() answers another process at this one's DPI: the window's own is
+    // seen in where it puts its controls.)
+    const int dpi = static_cast<int>(GetParam());
+    const int gap = ::MulDiv(4, dpi, 96);
+    const auto px = [dpi](int twips) { return ::MulDiv(twips, dpi, 1440); };
+    ASSERT_EQ(placeOf(springControl(Role::CloseButton)).left, px(form::springControl(Role::CloseButton).left));
+    // A control's place in the spring window's client area; a choice's without its list.
+    const auto placeOfControl = [&](const form::SpringControl& control) {
+        RECT place = placeOf(springControl(control.role));
+        if (control.kind == Kind::Choice)
+            place.bottom = std::min(place.bottom, place.top + px(control.height));
+        return place;
+    };
+    const auto textExtent = [](HWND handle, const std::string& text) {
+        const HDC dc = ::GetDC(handle);
+        const HGDIOBJ previous
+            = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(handle, WM_GETFONT, 0, 0)));
+        const std::wstring shown = widen(text);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(handle, dc);
+        return extent;
+    };
+    const auto tooClose = [gap](const RECT& a, const RECT& b) {
+        return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
+    };
+    const auto inside = [](const RECT& outer, const RECT& inner) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+            && inner.bottom <= outer.bottom;
+    };
+    enter(workedExample());
+    for (const int method : {0, 1}) {
+        SCOPED_TRACE(method == 0 ? "形状から" : "荷重から");
+        pick(Role::DesignMethodChoice, method);
+        const RECT page{0, 0, px(form::kSpringFormWidthTwips), px(form::kSpringFormHeightTwips)};
+        const form::SpringControl& frameControl = form::springControl(Role::FiguresFrame);
+        const RECT frame = placeOfControl(frameControl);
+        // The frame's title, drawn a character in from its left.
+        const SIZE title = textExtent(springControl(Role::FiguresFrame), std::string(frameControl.text));
+        EXPECT_LT(title.cx + 4 * gap, frame.right - frame.left);
+        for (const form::SpringControl& caption : form::kSpringControls) {
+            const HWND label = springControl(caption.role);
+            if (caption.kind != Kind::Label || ::IsWindowVisible(label) == FALSE)
+                continue;
+            const RECT place = placeOfControl(caption);
+            const SIZE extent = textExtent(label, std::string(caption.text));
+            const RECT text{place.left, place.top, place.left + extent.cx, place.top + extent.cy};
+            EXPECT_TRUE(inside(RECT{page.left + gap, page.top + gap, page.right - gap, page.bottom - gap}, text))
+                << caption.objectName;
+            for (const form::SpringControl& other : form::kSpringControls) {
+                if (other.role == caption.role || ::IsWindowVisible(springControl(other.role)) == FALSE)
+                    continue;
+                const RECT otherPlace = placeOfControl(other);
+                if (other.role == Role::FiguresFrame && inside(frame, text)) {
+                    EXPECT_TRUE(inside(
+                        RECT{frame.left + gap, frame.top + title.cy + gap, frame.right - gap, frame.bottom - gap},
+                        text))
+                        << caption.objectName << " in its frame";
+                    continue;
+                }
+                EXPECT_FALSE(tooClose(text, otherPlace)) << caption.objectName << " against " << other.objectName;
+            }
+        }
+        for (const form::SpringControl& other : form::kSpringControls) {
+            const RECT otherPlace = placeOfControl(other);
+            if (other.role == Role::FiguresFrame || ::IsWindowVisible(springControl(other.role)) == FALSE
+                || inside(frame, otherPlace))
+                continue;
+            EXPECT_FALSE(tooClose(frame, otherPlace)) << other.objectName << " against the frame";
+        }
+    }
+
+    // Inside the monitor's work area (at 150 % on the tests' 1024 × 768 desktop the page is
+    // larger: the window scrolls).
+    RECT placed{};
+    ::GetWindowRect(spring_, &placed);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(spring_, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_TRUE(inside(monitor.rcWork, placed));
+    RECT client{};
+    ::GetClientRect(spring_, &client);
+    const bool fits
+        = client.right >= px(form::kSpringFormWidthTwips) && client.bottom >= px(form::kSpringFormHeightTwips);
+    SCOPED_TRACE("client " + std::to_string(client.right) + " × " + std::to_string(client.bottom) + ", window "
+        + std::to_string(placed.right - placed.left) + " × " + std::to_string(placed.bottom - placed.top)
+        + ", work area " + std::to_string(monitor.rcWork.right - monitor.rcWork.left) + " × "
+        + std::to_string(monitor.rcWork.bottom - monitor.rcWork.top));
+    if (GetParam() == 96) {
+        EXPECT_TRUE(fits);
+    } else if (GetParam() == 144) {
+        EXPECT_FALSE(fits);
+    }
+    // Scrolled to each corner in turn, every control shows whole in one of them (or, wider
+    // than the window, shows its left edge in one and its right edge in another).
+    std::vector<bool> reached(form::kSpringControlCount, false);
+    std::vector<bool> leftSeen(form::kSpringControlCount, false);
+    std::vector<bool> rightSeen(form::kSpringControlCount, false);
+    for (const WORD across : {WORD{SB_TOP}, WORD{SB_BOTTOM}}) {
+        for (const WORD down : {WORD{SB_TOP}, WORD{SB_BOTTOM}}) {
+            ::SendMessageW(spring_, WM_HSCROLL, MAKEWPARAM(across, 0), 0);
+            ::SendMessageW(spring_, WM_VSCROLL, MAKEWPARAM(down, 0), 0);
+            for (const form::SpringControl& control : form::kSpringControls) {
+                const RECT place = placeOfControl(control);
+                const auto n = static_cast<std::size_t>(control.role);
+                const bool upright = place.top >= 0 && place.bottom <= client.bottom;
+                leftSeen[n] = leftSeen[n] || (upright && place.left >= 0);
+                rightSeen[n] = rightSeen[n] || (upright && place.right <= client.right);
+                reached[n] = reached[n] || inside(client, place) || (leftSeen[n] && rightSeen[n]);
+            }
+        }
+    }
+    for (const form::SpringControl& control : form::kSpringControls)
+        EXPECT_TRUE(reached[static_cast<std::size_t>(control.role)]) << control.objectName << " out of reach";
+    // Back at the top left, every control stands at its twips again.
+    ::SendMessageW(spring_, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    ::SendMessageW(spring_, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    for (const form::SpringControl& control : form::kSpringControls) {
+        const RECT place = placeOf(springControl(control.role));
+        EXPECT_EQ(place.left, px(control.left)) << control.objectName;
+        EXPECT_EQ(place.top, px(control.top)) << control.objectName;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SpringWindowAtScale, ::testing::Values(DWORD{96}, DWORD{120}, DWORD{144}));
+
 } // namespace quelix::window_test
