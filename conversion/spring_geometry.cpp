@@ -3,8 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quelix {
+namespace {
+
+// The last piece of some width that starts at or before `turns` (the first when none
+// does), found by bisection: a profile has a knot at each of up to a thousand rows.
+template <typename KnotList> std::size_t pieceStartingAtOrBefore(const KnotList& knots, double turns)
+{
+    const auto after = std::upper_bound(
+        knots.begin(), knots.end(), turns, [](double t, const auto& knot) { return t < knot.turns; });
+    std::size_t k = after == knots.begin() ? 0 : static_cast<std::size_t>(after - knots.begin()) - 1;
+    k = std::min(k, knots.size() - 2);
+    while (k > 0 && !(knots[k + 1].turns > knots[k].turns))
+        --k;
+    return k;
+}
+
+} // namespace
 
 SpringCentreLine::SpringCentreLine(const SpringDesign& design)
     : meanDiameter_(design.meanDiameter)
@@ -182,15 +199,7 @@ void SpringCentreLine::addKnot(double turns, double pitch)
 
 std::size_t SpringCentreLine::pieceAt(double turns) const
 {
-    // The last piece of some width that starts at or before `turns` (the first when none
-    // does), found by bisection: a profile has a knot at each of up to a thousand rows.
-    const auto after = std::upper_bound(
-        knots_.begin(), knots_.end(), turns, [](double t, const Knot& knot) { return t < knot.turns; });
-    std::size_t k = after == knots_.begin() ? 0 : static_cast<std::size_t>(after - knots_.begin()) - 1;
-    k = std::min(k, knots_.size() - 2);
-    while (k > 0 && !(knots_[k + 1].turns > knots_[k].turns))
-        --k;
-    return k;
+    return pieceStartingAtOrBefore(knots_, turns);
 }
 
 double SpringCentreLine::heightAt(double turns) const
@@ -199,7 +208,8 @@ double SpringCentreLine::heightAt(double turns) const
     const std::size_t k = pieceAt(turns);
     const Knot& from = knots_[k];
     const Knot& to = knots_[k + 1];
-    const double pitch = pitchAt(turns);
+    // The piece found once: a profile's knots are searched by bisection at every vertex.
+    const double pitch = pitchOnPiece(k, turns);
     if (turns - from.turns <= to.turns - turns)
         return from.height + (turns - from.turns) * (from.pitch + pitch) / 2;
     return to.height - (to.turns - turns) * (pitch + to.pitch) / 2;
@@ -207,7 +217,11 @@ double SpringCentreLine::heightAt(double turns) const
 
 double SpringCentreLine::pitchAt(double turns) const
 {
-    const std::size_t k = pieceAt(turns);
+    return pitchOnPiece(pieceAt(turns), turns);
+}
+
+double SpringCentreLine::pitchOnPiece(std::size_t k, double turns) const
+{
     const Knot& from = knots_[k];
     const Knot& to = knots_[k + 1];
     const double along = (turns - from.turns) / (to.turns - from.turns);
@@ -216,20 +230,18 @@ double SpringCentreLine::pitchAt(double turns) const
 
 std::size_t SpringCentreLine::diameterPieceAt(double turns) const
 {
-    const auto after = std::upper_bound(
-        diameters_.begin(), diameters_.end(), turns, [](double t, const DiameterKnot& knot) { return t < knot.turns; });
-    std::size_t k = after == diameters_.begin() ? 0 : static_cast<std::size_t>(after - diameters_.begin()) - 1;
-    k = std::min(k, diameters_.size() - 2);
-    while (k > 0 && !(diameters_[k + 1].turns > diameters_[k].turns))
-        --k;
-    return k;
+    return pieceStartingAtOrBefore(diameters_, turns);
 }
 
 double SpringCentreLine::diameterAt(double turns) const
 {
     if (diameters_.empty())
         return meanDiameter_ + increment_ * turns;
-    const std::size_t k = diameterPieceAt(turns);
+    return diameterOnPiece(diameterPieceAt(turns), turns);
+}
+
+double SpringCentreLine::diameterOnPiece(std::size_t k, double turns) const
+{
     const DiameterKnot& from = diameters_[k];
     const DiameterKnot& to = diameters_[k + 1];
     const double along = std::clamp((turns - from.turns) / (to.turns - from.turns), 0.0, 1.0);
@@ -348,16 +360,23 @@ double SpringCentreLine::lengthByPieces() const
         const Knot& from = knots_[pieceAt(middle)];
         const Knot& to = knots_[pieceAt(middle) + 1];
         const double outwards = diameterSlopeAt(middle) / 2;
-        const auto speed = [&](double turns) {
-            const double around = std::numbers::pi * diameterAt(turns);
+        // Every sample but the last lies on the diameter's piece that holds the middle,
+        // found once; the last, on a knot, is the next piece's start.
+        const std::optional<std::size_t> diameterPiece
+            = diameters_.empty() ? std::nullopt : std::optional<std::size_t>(diameterPieceAt(middle));
+        const auto speed = [&](double turns, double diameter) {
+            const double around = std::numbers::pi * diameter;
             const double rise = from.pitch + (to.pitch - from.pitch) * (turns - from.turns) / (to.turns - from.turns);
             return std::sqrt(around * around + outwards * outwards + rise * rise);
         };
+        const auto inside = [&](double turns) {
+            return speed(turns, diameterPiece ? diameterOnPiece(*diameterPiece, turns) : diameterAt(turns));
+        };
         const auto steps = static_cast<std::size_t>(std::ceil((b - a) * 36)) * 2;
         const double h = (b - a) / static_cast<double>(steps);
-        double sum = speed(a) + speed(b);
+        double sum = inside(a) + speed(b, diameterAt(b));
         for (std::size_t i = 1; i < steps; ++i)
-            sum += speed(a + h * static_cast<double>(i)) * (i % 2 == 1 ? 4 : 2);
+            sum += inside(a + h * static_cast<double>(i)) * (i % 2 == 1 ? 4 : 2);
         total += sum * h / 3;
     }
     return total;
