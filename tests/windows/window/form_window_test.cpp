@@ -145,9 +145,9 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     const HWND spring = chooseSpringDesign();
     ASSERT_NE(spring, nullptr);
     ::GetClientRect(spring, &client);
-    // Its client is the table's size wherever the desktop holds it. Windows keeps a window no
-    // larger than the desktop (with its frame), and this one, 1024 × 768, is smaller than the
-    // spring window at 144 DPI (1188 × 882 pixels): there the window is cut at the desktop.
+    // Its client is the table's size wherever the desktop holds it. This one, 1024 × 768, is
+    // smaller than the spring window at 144 DPI (1188 × 918 pixels): there the window takes
+    // the whole work area and scrolls (SpringWindowAtScale tests the scrolling).
     RECT frame{};
     RECT screen{};
     ::GetWindowRect(spring, &frame);
