@@ -311,8 +311,11 @@ std::string profileTableText(const std::vector<ProfileTableRow>& rows)
         if (!text.empty())
             text += ' ';
         // A blank cell leaves its place empty: "3::20" is no three numbers.
-        text.append(profileCell(row[0])).append(":").append(profileCell(row[1])).append(":").append(
-            profileCell(row[2]));
+        text.append(profileCell(row[0]))
+            .append(":")
+            .append(profileCell(row[1]))
+            .append(":")
+            .append(profileCell(row[2]));
     }
     return text;
 }

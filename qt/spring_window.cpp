@@ -14,12 +14,12 @@
 #include <QFile>
 #include <QFont>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>

@@ -47,9 +47,9 @@ std::unique_ptr<ProfileGrid> ProfileGrid::create(HINSTANCE instance, HWND parent
     if (!registered)
         return nullptr;
     std::unique_ptr<ProfileGrid> grid(new ProfileGrid());
-    const HWND created = ::CreateWindowExW(WS_EX_CONTROLPARENT, kProfileTableClassName, L"",
-        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, grid.get());
+    const HWND created
+        = ::CreateWindowExW(WS_EX_CONTROLPARENT, kProfileTableClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, grid.get());
     if (created == nullptr)
         return nullptr;
     return grid;
@@ -177,8 +177,8 @@ void ProfileGrid::addRow()
     const HINSTANCE instance = instanceOf(window_);
     const std::size_t at = rows_.size();
     Row row{};
-    row.number = ::CreateWindowExW(0, L"STATIC", std::to_wstring(at + 1).c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHT,
-        0, 0, 0, 0, pane_, nullptr, instance, nullptr);
+    row.number = ::CreateWindowExW(0, L"STATIC", std::to_wstring(at + 1).c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHT, 0,
+        0, 0, 0, pane_, nullptr, instance, nullptr);
     ::SendMessageW(row.number, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     for (std::size_t column = 0; column < form::kProfileColumnCount; ++column) {
         row.cells[column] = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
@@ -234,8 +234,8 @@ void ProfileGrid::layOut()
     RECT client{};
     ::GetClientRect(window_, &client);
     rowHeight_ = std::max(1, pixels(form::kProfileRowTwips, window_));
-    ::SetWindowPos(pane_, nullptr, 0, rowHeight_, client.right, std::max(0, static_cast<int>(client.bottom) - rowHeight_),
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(pane_, nullptr, 0, rowHeight_, client.right,
+        std::max(0, static_cast<int>(client.bottom) - rowHeight_), SWP_NOZORDER | SWP_NOACTIVATE);
     placeRows();
     // The captions over their columns, as placeRows() put them in the pane.
     int left = ::GetSystemMetrics(SM_CXEDGE) + numberWidth();

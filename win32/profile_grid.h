@@ -50,8 +50,8 @@ private:
     void tellParent();
 
     struct Row {
-        HWND number;
-        HWND cells[form::kProfileColumnCount];
+        HWND number = nullptr;
+        HWND cells[form::kProfileColumnCount] = {};
     };
     HWND window_ = nullptr;
     HWND pane_ = nullptr;

@@ -64,14 +64,13 @@ TEST(SpringFormTable, TabsThroughTheInputsInTheirOrderThenTheButtons)
         EXPECT_EQ(control->tabIndex, static_cast<int>(order.size())) << control->objectName;
         order.push_back(control->role);
     }
-    const std::vector<Role> expected
-        = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice, Role::DiameterEdit, Role::ActiveCoilsEdit,
-            Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit, Role::TransitionEdit,
-            Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice, Role::ShearModulusEdit,
-            Role::ClearanceEdit, Role::DesignMethodChoice, Role::Height1Edit, Role::Load1Edit, Role::Height2Edit,
-            Role::Load2Edit, Role::SeatingChoice, Role::TensileStrengthEdit, Role::YoungsModulusEdit, Role::GradeChoice,
-            Role::OutputChoice, Role::ConvertButton, Role::PreviewButton, Role::CloseButton, Role::CopyButton,
-            Role::ProfileTable, Role::ProfileAddButton, Role::ProfileRemoveButton};
+    const std::vector<Role> expected = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice,
+        Role::DiameterEdit, Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit,
+        Role::TransitionEdit, Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice,
+        Role::ShearModulusEdit, Role::ClearanceEdit, Role::DesignMethodChoice, Role::Height1Edit, Role::Load1Edit,
+        Role::Height2Edit, Role::Load2Edit, Role::SeatingChoice, Role::TensileStrengthEdit, Role::YoungsModulusEdit,
+        Role::GradeChoice, Role::OutputChoice, Role::ConvertButton, Role::PreviewButton, Role::CloseButton,
+        Role::CopyButton, Role::ProfileTable, Role::ProfileAddButton, Role::ProfileRemoveButton};
     EXPECT_EQ(order, expected);
 }
 
@@ -426,8 +425,8 @@ SpringEntry profileExample(std::vector<ProfileTableRow> profile)
 
 TEST(ProfileTable, RowsGreyAndLeaveUnreadTheActiveCoilsAndTheDiameterIncrement)
 {
-    const std::vector<Role> unread
-        = {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption, Role::DiameterIncrementEdit};
+    const std::vector<Role> unread = {
+        Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption, Role::DiameterIncrementEdit};
     SpringEntry entry = profileExample({});
     entry.text(Role::ActiveCoilsEdit) = "x";
     entry.text(Role::DiameterIncrementEdit) = "y";

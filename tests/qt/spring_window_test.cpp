@@ -1107,7 +1107,8 @@ void SpringWindowTest::aProfileTypedInTheTableShowsTheLibrarysFiguresAsItIsTyped
     typeCell(0, 1, "6");
     editor = typeCell(0, 2, "2");
     // D 2 is the wire's: refused as typed, before the cell is left.
-    QCOMPARE(notes(), QStringLiteral("プロファイルの1行目の平均径が線径以下です。平均径を線径より大きくしてください。"));
+    QCOMPARE(
+        notes(), QStringLiteral("プロファイルの1行目の平均径が線径以下です。平均径を線径より大きくしてください。"));
     QTest::keyClicks(editor, "0");
     QCOMPARE(notes(), QString());
     QCOMPARE(figures().at(1), QStringLiteral("3")); // the rows' coils

@@ -558,7 +558,8 @@ TEST_F(SpringWindowTest, TheProfileTableDrivesTheFiguresAsItIsTyped)
     ASSERT_TRUE(waitFor([&] { return shown() == summaryOf(entry); }));
     const HWND rows = ::GetDlgItem(springControl(Role::ProfileTable), kProfileRowsId);
     ASSERT_NE(rows, nullptr);
-    const auto cell = [&](std::size_t row, std::size_t column) { return ::GetDlgItem(rows, profileCellId(row, column)); };
+    const auto cell
+        = [&](std::size_t row, std::size_t column) { return ::GetDlgItem(rows, profileCellId(row, column)); };
     const auto typeCell = [&](std::size_t row, std::size_t column, const std::string& text) {
         const std::wstring wide = widen(text);
         ::SendMessageW(cell(row, column), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -575,7 +576,8 @@ TEST_F(SpringWindowTest, TheProfileTableDrivesTheFiguresAsItIsTyped)
     // The new row's first cell takes the focus.
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
-    EXPECT_TRUE(waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 0); }));
+    EXPECT_TRUE(
+        waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 0); }));
     // A blank row is no profile.
     EXPECT_EQ(shown(), summaryOf(workedExample()));
     EXPECT_NE(::IsWindowEnabled(springControl(Role::ActiveCoilsEdit)), FALSE);
@@ -584,8 +586,8 @@ TEST_F(SpringWindowTest, TheProfileTableDrivesTheFiguresAsItIsTyped)
     EXPECT_TRUE(waitFor([&] {
         return springText(Role::Notes) == "プロファイルの1行目を「巻数:ピッチ:平均径」の3つの数値にしてください。";
     })) << springText(Role::Notes);
-    for (const Role role : {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption,
-             Role::DiameterIncrementEdit})
+    for (const Role role :
+        {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption, Role::DiameterIncrementEdit})
         EXPECT_EQ(::IsWindowEnabled(springControl(role)), FALSE);
     typeCell(0, 1, "6");
     typeCell(0, 2, "20");
@@ -626,7 +628,8 @@ TEST_F(SpringWindowTest, TheProfileTableDrivesTheFiguresAsItIsTyped)
     // 行を削除 after a click in the first row removes it; the second row moves up.
     ::PostMessageW(cell(0, 1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::PostMessageW(cell(0, 1), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    ASSERT_TRUE(waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 1); }));
+    ASSERT_TRUE(
+        waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 1); }));
     clickSpring(Role::ProfileRemoveButton);
     ASSERT_TRUE(waitFor([&] { return cell(1, 0) == nullptr; }));
     EXPECT_EQ(textOf(cell(0, 1)), "9");
