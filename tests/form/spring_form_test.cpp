@@ -4,6 +4,7 @@
 #include "conversion/parameter_reading.h"
 #include "conversion/spring_profile.h"
 #include "form/captions.h"
+#include "form/form_table.h"
 #include "form/load_diagram.h"
 #include "form/preview_layout.h"
 #include "form/spring_form.h"

@@ -184,8 +184,13 @@ private:
         table->setFocus();
         table->setCurrentCell(row, column);
         table->editItem(table->item(row, column));
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (editor == nullptr || !table->isAncestorOf(editor))
+        // The open editor: the one cell editor shown (a closed one is hidden until deleted).
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : table->findChildren<QLineEdit*>()) {
+            if (open->isVisible())
+                editor = open;
+        }
+        if (editor == nullptr)
             qFatal("no editor for the profile's cell %d, %d", row, column);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -1169,8 +1174,9 @@ void SpringWindowTest::aProfileTypedInTheTableShowsTheLibrarysFiguresAsItIsTyped
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On a screen of 1024 × 768, the smallest the spring window is laid out for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QUELIX_TEST_SCREEN);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
     quelix::SpringWindowTest test;
