@@ -11,6 +11,26 @@ namespace {
 
 using namespace quelix;
 
+// Draws `request` in three square views of the benchmark's side, as often as the state
+// asks, and counts the segments left to paint (the helix's and the wire outline's).
+void measurePreview(benchmark::State& state, PreviewRequest request)
+{
+    const double side = static_cast<double>(state.range(0));
+    request.rects = {PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}};
+    std::size_t segments = 0;
+    for (auto iteration : state) {
+        static_cast<void>(iteration);
+        const PreviewPicture picture = drawPreview(request);
+        if (!picture.refusal.empty())
+            state.SkipWithError("refused");
+        segments = 0;
+        for (const ViewPicture& view : picture.views)
+            segments += view.helix.size() + view.wireOutline.size();
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments_painted"] = static_cast<double>(segments);
+}
+
 void PreviewOfTheLargestCoil(benchmark::State& state)
 {
     PreviewRequest request;
@@ -19,18 +39,7 @@ void PreviewOfTheLargestCoil(benchmark::State& state)
     request.fields.turns = "10000";
     request.fields.diameterIncrement = "0.5";
     request.fields.pitchIncrement = "0.01";
-    const double side = static_cast<double>(state.range(0));
-    request.rects = {PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}};
-    std::size_t segments = 0;
-    for (auto iteration : state) {
-        static_cast<void>(iteration);
-        const PreviewPicture picture = drawPreview(request);
-        segments = 0;
-        for (const ViewPicture& view : picture.views)
-            segments += view.helix.size();
-        benchmark::DoNotOptimize(segments);
-    }
-    state.counters["segments_painted"] = static_cast<double>(segments);
+    measurePreview(state, request);
     state.counters["vertices"] = 720001;
 }
 BENCHMARK(PreviewOfTheLargestCoil)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -65,18 +74,7 @@ void PreviewOfTheLargestSpring(benchmark::State& state)
     request.fields.turns = "9990";
     request.fields.spring.endType = "closed-ground";
     request.fields.spring.wire = "1";
-    const double side = static_cast<double>(state.range(0));
-    request.rects = {PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}};
-    std::size_t segments = 0;
-    for (auto iteration : state) {
-        static_cast<void>(iteration);
-        const PreviewPicture picture = drawPreview(request);
-        segments = 0;
-        for (const ViewPicture& view : picture.views)
-            segments += view.helix.size() + view.wireOutline.size();
-        benchmark::DoNotOptimize(segments);
-    }
-    state.counters["segments_painted"] = static_cast<double>(segments);
+    measurePreview(state, request);
 }
 BENCHMARK(PreviewOfTheLargestSpring)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -94,20 +92,7 @@ void PreviewOfTheLargestProfile(benchmark::State& state)
         request.fields.spring.endType = "open";
         request.fields.spring.wire = "0.5";
     }
-    const double side = static_cast<double>(state.range(0));
-    request.rects = {PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}, PixelRect{0, 0, side, side}};
-    std::size_t segments = 0;
-    for (auto iteration : state) {
-        static_cast<void>(iteration);
-        const PreviewPicture picture = drawPreview(request);
-        if (!picture.refusal.empty())
-            state.SkipWithError("refused");
-        segments = 0;
-        for (const ViewPicture& view : picture.views)
-            segments += view.helix.size() + view.wireOutline.size();
-        benchmark::DoNotOptimize(segments);
-    }
-    state.counters["segments_painted"] = static_cast<double>(segments);
+    measurePreview(state, request);
 }
 BENCHMARK(PreviewOfTheLargestProfile)
     ->ArgsProduct({{300, 600}, {0, 1}})

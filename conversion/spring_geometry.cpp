@@ -5,6 +5,22 @@
 #include <numbers>
 
 namespace quelix {
+namespace {
+
+// The last piece of some width that starts at or before `turns` (the first when none
+// does), found by bisection: a profile has a knot at each of up to a thousand rows.
+template <typename KnotList> std::size_t pieceStartingAtOrBefore(const KnotList& knots, double turns)
+{
+    const auto after = std::upper_bound(
+        knots.begin(), knots.end(), turns, [](double t, const auto& knot) { return t < knot.turns; });
+    std::size_t k = after == knots.begin() ? 0 : static_cast<std::size_t>(after - knots.begin()) - 1;
+    k = std::min(k, knots.size() - 2);
+    while (k > 0 && !(knots[k + 1].turns > knots[k].turns))
+        --k;
+    return k;
+}
+
+} // namespace
 
 SpringCentreLine::SpringCentreLine(const SpringDesign& design)
     : meanDiameter_(design.meanDiameter)
@@ -182,15 +198,7 @@ void SpringCentreLine::addKnot(double turns, double pitch)
 
 std::size_t SpringCentreLine::pieceAt(double turns) const
 {
-    // The last piece of some width that starts at or before `turns` (the first when none
-    // does), found by bisection: a profile has a knot at each of up to a thousand rows.
-    const auto after = std::upper_bound(
-        knots_.begin(), knots_.end(), turns, [](double t, const Knot& knot) { return t < knot.turns; });
-    std::size_t k = after == knots_.begin() ? 0 : static_cast<std::size_t>(after - knots_.begin()) - 1;
-    k = std::min(k, knots_.size() - 2);
-    while (k > 0 && !(knots_[k + 1].turns > knots_[k].turns))
-        --k;
-    return k;
+    return pieceStartingAtOrBefore(knots_, turns);
 }
 
 double SpringCentreLine::heightAt(double turns) const
@@ -216,13 +224,7 @@ double SpringCentreLine::pitchAt(double turns) const
 
 std::size_t SpringCentreLine::diameterPieceAt(double turns) const
 {
-    const auto after = std::upper_bound(
-        diameters_.begin(), diameters_.end(), turns, [](double t, const DiameterKnot& knot) { return t < knot.turns; });
-    std::size_t k = after == diameters_.begin() ? 0 : static_cast<std::size_t>(after - diameters_.begin()) - 1;
-    k = std::min(k, diameters_.size() - 2);
-    while (k > 0 && !(diameters_[k + 1].turns > diameters_[k].turns))
-        --k;
-    return k;
+    return pieceStartingAtOrBefore(diameters_, turns);
 }
 
 double SpringCentreLine::diameterAt(double turns) const

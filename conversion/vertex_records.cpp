@@ -77,10 +77,10 @@ char* VertexRecordFormatter::formatRecord(const Point3& v, char* out, bool& nonF
     return copyLiteral(out, kTail);
 }
 
-BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
-    std::size_t vertexCount, unsigned workers)
+namespace {
+
+BlockPipelineShape pipelineShape(const VertexRecordFormatter& formatter, std::size_t vertexCount, unsigned workers)
 {
-    const VertexRecordFormatter formatter(layer, parameters);
     const std::size_t perBlock = formatter.verticesPerBlock();
     BlockPipelineShape shape;
     shape.blockCount = (vertexCount + perBlock - 1) / perBlock;
@@ -90,6 +90,29 @@ BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, 
     shape.ringSize = std::clamp<std::size_t>(
         std::size_t{2} * workers, 1, std::max<std::size_t>(1, kRingBytes / shape.blockCapacity));
     shape.workers = static_cast<unsigned>(std::min<std::size_t>(workers, shape.ringSize));
+    return shape;
+}
+
+// Writes the formatted blocks in order; a block is last only when a number in it was
+// written as nothing.
+auto blockWriterTo(LineWriter& out)
+{
+    return [&out](std::string_view bytes, bool last) {
+        out.write(bytes);
+        if (last)
+            out.noteNonFiniteWritten();
+        return out.ok();
+    };
+}
+
+} // namespace
+
+BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, const HelixParameters& parameters,
+    std::size_t vertexCount, unsigned workers)
+{
+    const VertexRecordFormatter formatter(layer, parameters);
+    const std::size_t perBlock = formatter.verticesPerBlock();
+    const BlockPipelineShape shape = pipelineShape(formatter, vertexCount, workers);
 
     const auto format = [&](std::size_t block, std::span<char> buffer) {
         const std::size_t first = block * perBlock;
@@ -97,14 +120,7 @@ BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, 
             = formatter.format(first, std::min(perBlock, vertexCount - first), buffer.data());
         return FormattedBlock{formatted.size, formatted.nonFinite};
     };
-    // A block is last only when a number in it was written as nothing.
-    const auto write = [&](std::string_view bytes, bool last) {
-        out.write(bytes);
-        if (last)
-            out.noteNonFiniteWritten();
-        return out.ok();
-    };
-    return runBlockPipeline(shape, format, write);
+    return runBlockPipeline(shape, format, blockWriterTo(out));
 }
 
 void writeVertexRecords(
@@ -126,12 +142,7 @@ BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, 
 {
     const VertexRecordFormatter formatter(layer, {});
     const std::size_t perBlock = formatter.verticesPerBlock();
-    BlockPipelineShape shape;
-    shape.blockCount = (vertexCount + perBlock - 1) / perBlock;
-    shape.blockCapacity = formatter.blockCapacity();
-    shape.ringSize = std::clamp<std::size_t>(
-        std::size_t{2} * workers, 1, std::max<std::size_t>(1, kRingBytes / shape.blockCapacity));
-    shape.workers = static_cast<unsigned>(std::min<std::size_t>(workers, shape.ringSize));
+    const BlockPipelineShape shape = pipelineShape(formatter, vertexCount, workers);
     const auto format = [&](std::size_t block, std::span<char> buffer) {
         const std::size_t first = block * perBlock;
         const std::size_t end = std::min(first + perBlock, vertexCount);
@@ -141,13 +152,7 @@ BlockPipelineReport writeVertexRecords(LineWriter& out, std::string_view layer, 
             at = formatter.formatRecord(vertex(index), at, nonFinite);
         return FormattedBlock{static_cast<std::size_t>(at - buffer.data()), nonFinite};
     };
-    const auto write = [&](std::string_view bytes, bool last) {
-        out.write(bytes);
-        if (last)
-            out.noteNonFiniteWritten();
-        return out.ok();
-    };
-    return runBlockPipeline(shape, format, write);
+    return runBlockPipeline(shape, format, blockWriterTo(out));
 }
 
 } // namespace quelix

@@ -48,6 +48,17 @@ TEST(TemplateCopy, CopiesLinesThroughTheFirstEntitiesLine)
     }
 }
 
+// Feeds the template a byte at a time, as the smallest chunks a reader could hand over,
+// until the copier has found the entities.
+void feedByteAtATime(TemplateCopier& copier, std::string_view templateBytes)
+{
+    for (const char byte : templateBytes) {
+        if (copier.feed(std::string_view(&byte, 1)))
+            break;
+    }
+    copier.finish();
+}
+
 TEST(TemplateCopy, ChunkBoundariesDoNotChangeTheCopy)
 {
     for (const CopyCase& c : kCopyCases) {
@@ -55,11 +66,7 @@ TEST(TemplateCopy, ChunkBoundariesDoNotChangeTheCopy)
         StringSink sink;
         LineWriter out(sink);
         TemplateCopier copier(out);
-        for (const char byte : c.templateBytes) {
-            if (copier.feed(std::string_view(&byte, 1)))
-                break;
-        }
-        copier.finish();
+        feedByteAtATime(copier, c.templateBytes);
         out.flush();
         EXPECT_EQ(sink.text, c.copied);
         EXPECT_EQ(copier.entitiesFound(), c.entitiesFound);
@@ -93,11 +100,7 @@ TEST(TemplateCopy, NotesATitleBlockInTheBlocksSection)
         StringSink sink;
         LineWriter out(sink);
         TemplateCopier copier(out);
-        for (const char byte : c.templateBytes) {
-            if (copier.feed(std::string_view(&byte, 1)))
-                break;
-        }
-        copier.finish();
+        feedByteAtATime(copier, c.templateBytes);
         EXPECT_TRUE(copier.entitiesFound());
         EXPECT_EQ(copier.titleBlockFound(), c.found);
     }

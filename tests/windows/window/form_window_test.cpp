@@ -124,29 +124,10 @@ TEST_F(QuelixWindowTest, ControlsStandAtTheirTwipsInTheFormsTabOrder)
     expectTabOrder(ControlRole::LeftHandedOption);
 }
 
-// The form at 144 DPI, as on a monitor at 150 %: Wine's DPI is a registry value read
-// when a program starts, so this run gets it and the others keep 96.
+// The form at 144 DPI, as on a monitor at 150 %.
 TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
 {
-    HKEY desktop = nullptr;
-    ASSERT_EQ(
-        ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &desktop),
-        ERROR_SUCCESS);
-    DWORD previous = 0;
-    DWORD size = sizeof previous;
-    const bool hadValue
-        = ::RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous), &size)
-        == ERROR_SUCCESS;
-    const DWORD dense = 144;
-    ::RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
-    start();
-    if (hadValue) {
-        ::RegSetValueExW(
-            desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous), sizeof previous);
-    } else {
-        ::RegDeleteValueW(desktop, L"LogPixels");
-    }
-    ::RegCloseKey(desktop);
+    startAt(144);
 
     RECT client{};
     ::GetClientRect(window_, &client);

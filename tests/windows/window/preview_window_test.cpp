@@ -123,14 +123,8 @@ TEST_F(SpringWindowTest, BothPreviewsShowTheirFiguresWholeAt150Percent)
     openSpring();
     enter(workedExample());
     clickSpring(Role::PreviewButton);
-    HWND preview = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (const HWND found : windowsOf(process_.dwProcessId, kPreviewClassName)) {
-            if (found != formPreview)
-                preview = found;
-        }
-        return preview != nullptr;
-    })) << "the spring's preview did not open";
+    const HWND preview = waitForPreviewOtherThan(formPreview);
+    ASSERT_NE(preview, nullptr) << "the spring's preview did not open";
     ASSERT_TRUE(waitFor([&] { return !previewText(preview, kHelixLengthId).empty(); }));
     expectPreviewWholeOnScreen(preview);
 }
@@ -153,14 +147,8 @@ TEST_F(SpringWindowTest, ItsPreviewShowsTheSpringsWireBesideItAndFollowsIt)
     openSpring();
     enter(workedExample());
     clickSpring(Role::PreviewButton);
-    HWND preview = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (const HWND found : windowsOf(process_.dwProcessId, kPreviewClassName)) {
-            if (found != formPreview)
-                preview = found;
-        }
-        return preview != nullptr;
-    })) << "the spring's preview did not open";
+    const HWND preview = waitForPreviewOtherThan(formPreview);
+    ASSERT_NE(preview, nullptr) << "the spring's preview did not open";
     EXPECT_EQ(::GetWindow(preview, GW_OWNER), spring_);
     EXPECT_TRUE(placedBeside(preview, spring_));
 

@@ -483,6 +483,19 @@ protected:
         });
         return preview;
     }
+    // A preview other than `other` (the spring's beside the form's), once it is shown.
+    HWND waitForPreviewOtherThan(HWND other) const
+    {
+        HWND preview = nullptr;
+        waitFor([&] {
+            for (const HWND found : windowsOf(process_.dwProcessId, kPreviewClassName)) {
+                if (found != other)
+                    preview = found;
+            }
+            return preview != nullptr;
+        });
+        return preview;
+    }
     static std::string previewText(HWND preview, int id) { return textOf(::GetDlgItem(preview, id)); }
 
     // What the screen shows of a window, pixel by pixel (0x00RRGGBB).
