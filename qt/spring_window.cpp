@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -53,9 +54,55 @@ public:
     }
 };
 
+// The profile's table, whose Tab goes through its cells and then on to the window's next
+// control, as the Win32 window's does, rather than round its cells again.
+class ProfileTableWidget : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    // Whether Tab (`next`) or Shift+Tab leaves the table from its current cell.
+    bool leavesTable(bool next) const
+    {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return rowCount() == 0;
+        return next ? current.row() == rowCount() - 1 && current.column() == columnCount() - 1
+                    : current.row() == 0 && current.column() == 0;
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if ((action == MoveNext || action == MovePrevious) && leavesTable(action == MoveNext))
+            return {};
+        return QTableWidget::moveCursor(action, modifiers);
+    }
+    // Tab in a cell's editor.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && leavesTable(next)) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            focusNextPrevChild(next);
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+    // Come to by Tab, the first cell; by Shift+Tab, the last.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableWidget::focusInEvent(event);
+        if (rowCount() == 0)
+            return;
+        if (event->reason() == Qt::TabFocusReason)
+            setCurrentCell(0, 0);
+        else if (event->reason() == Qt::BacktabFocusReason)
+            setCurrentCell(rowCount() - 1, columnCount() - 1);
+    }
+};
+
 QTableWidget* makeProfileTable(QWidget* parent)
 {
-    auto* table = new QTableWidget(0, static_cast<int>(form::kProfileColumnCount), parent);
+    auto* table = new ProfileTableWidget(0, static_cast<int>(form::kProfileColumnCount), parent);
     QStringList captions;
     for (const form::ProfileColumnDescription& column : form::kProfileColumns)
         captions << text(column.caption);

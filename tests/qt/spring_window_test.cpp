@@ -1146,6 +1146,18 @@ void SpringWindowTest::aProfileTypedInTheTableShowsTheLibrarysFiguresAsItIsTyped
     for (std::size_t n = 0; n < expected.line.size(); ++n)
         QCOMPARE(view->diagram()->line[n].load, expected.line[n].load);
     QTest::keyClick(editor, Qt::Key_Return);
+    // Tab from コピー goes through the cells, row by row, and then on to 行を追加, not round
+    // the cells again; Shift+Tab back.
+    control(SpringControlRole::CopyButton)->setFocus();
+    for (int cell = 0; cell < 6; ++cell) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(table->currentRow() * 3 + table->currentColumn(), cell);
+        QVERIFY(table->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == table);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(SpringControlRole::ProfileAddButton));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(table->currentRow() * 3 + table->currentColumn(), 5);
     // Its preview follows the rows.
     QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
     QVERIFY(spring_->preview() != nullptr);
