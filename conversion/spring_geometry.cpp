@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 namespace quelix {
 namespace {
@@ -362,15 +361,17 @@ double SpringCentreLine::lengthByPieces() const
         const double outwards = diameterSlopeAt(middle) / 2;
         // Every sample but the last lies on the diameter's piece that holds the middle,
         // found once; the last, on a knot, is the next piece's start.
-        const std::optional<std::size_t> diameterPiece
-            = diameters_.empty() ? std::nullopt : std::optional<std::size_t>(diameterPieceAt(middle));
+        // (A plain flag and index: GCC 12 for Windows at -O3 takes an optional's value here
+        // for uninitialised.)
+        const bool onPiece = !diameters_.empty();
+        const std::size_t diameterPiece = onPiece ? diameterPieceAt(middle) : 0;
         const auto speed = [&](double turns, double diameter) {
             const double around = std::numbers::pi * diameter;
             const double rise = from.pitch + (to.pitch - from.pitch) * (turns - from.turns) / (to.turns - from.turns);
             return std::sqrt(around * around + outwards * outwards + rise * rise);
         };
         const auto inside = [&](double turns) {
-            return speed(turns, diameterPiece ? diameterOnPiece(*diameterPiece, turns) : diameterAt(turns));
+            return speed(turns, onPiece ? diameterOnPiece(diameterPiece, turns) : diameterAt(turns));
         };
         const auto steps = static_cast<std::size_t>(std::ceil((b - a) * 36)) * 2;
         const double h = (b - a) / static_cast<double>(steps);
