@@ -463,11 +463,18 @@ PreviewPicture drawPreview(const PreviewRequest& request)
         return picture;
     }
     // The wire's outline widens what the front view shows; it is taken around the
-    // vertices that view draws at the scale without it, which it hardly changes.
+    // vertices that view draws at the scale without it, which it hardly changes. A wire
+    // whose half is within the tolerance of a pixel lies that close to the centre line,
+    // which then draws it: its outline, taken around every vertex of a long spring seen
+    // whole, would show nothing more.
     const std::array<ViewFit, kPreviewViewCount> firstFits = fitViews(survey->extent, request);
     const auto front = static_cast<std::size_t>(PreviewView::Front);
-    const std::vector<WireOutline> outlines = frontWireOutline(
-        line, reading, viewPolylines(line, viewSampling(firstFits[front], PreviewView::Front, request)));
+    const bool wireWiderThanTolerance
+        = reading.spring && firstFits[front].toPixelLength(reading.spring->wireDiameter / 2) > request.tolerance;
+    const std::vector<WireOutline> outlines = wireWiderThanTolerance
+        ? frontWireOutline(
+            line, reading, viewPolylines(line, viewSampling(firstFits[front], PreviewView::Front, request)))
+        : std::vector<WireOutline>{};
     for (const WireOutline& outline : outlines) {
         for (const std::vector<Point2>& run : outline.runs) {
             for (const Point2& point : run)

@@ -207,7 +207,8 @@ double SpringCentreLine::heightAt(double turns) const
     const std::size_t k = pieceAt(turns);
     const Knot& from = knots_[k];
     const Knot& to = knots_[k + 1];
-    const double pitch = pitchAt(turns);
+    // The piece found once: a profile's knots are searched by bisection at every vertex.
+    const double pitch = pitchOnPiece(k, turns);
     if (turns - from.turns <= to.turns - turns)
         return from.height + (turns - from.turns) * (from.pitch + pitch) / 2;
     return to.height - (to.turns - turns) * (pitch + to.pitch) / 2;
@@ -215,7 +216,11 @@ double SpringCentreLine::heightAt(double turns) const
 
 double SpringCentreLine::pitchAt(double turns) const
 {
-    const std::size_t k = pieceAt(turns);
+    return pitchOnPiece(pieceAt(turns), turns);
+}
+
+double SpringCentreLine::pitchOnPiece(std::size_t k, double turns) const
+{
     const Knot& from = knots_[k];
     const Knot& to = knots_[k + 1];
     const double along = (turns - from.turns) / (to.turns - from.turns);
@@ -231,7 +236,11 @@ double SpringCentreLine::diameterAt(double turns) const
 {
     if (diameters_.empty())
         return meanDiameter_ + increment_ * turns;
-    const std::size_t k = diameterPieceAt(turns);
+    return diameterOnPiece(diameterPieceAt(turns), turns);
+}
+
+double SpringCentreLine::diameterOnPiece(std::size_t k, double turns) const
+{
     const DiameterKnot& from = diameters_[k];
     const DiameterKnot& to = diameters_[k + 1];
     const double along = std::clamp((turns - from.turns) / (to.turns - from.turns), 0.0, 1.0);
@@ -350,16 +359,25 @@ double SpringCentreLine::lengthByPieces() const
         const Knot& from = knots_[pieceAt(middle)];
         const Knot& to = knots_[pieceAt(middle) + 1];
         const double outwards = diameterSlopeAt(middle) / 2;
-        const auto speed = [&](double turns) {
-            const double around = std::numbers::pi * diameterAt(turns);
+        // Every sample but the last lies on the diameter's piece that holds the middle,
+        // found once; the last, on a knot, is the next piece's start.
+        // (A plain flag and index: GCC 12 for Windows at -O3 takes an optional's value here
+        // for uninitialised.)
+        const bool onPiece = !diameters_.empty();
+        const std::size_t diameterPiece = onPiece ? diameterPieceAt(middle) : 0;
+        const auto speed = [&](double turns, double diameter) {
+            const double around = std::numbers::pi * diameter;
             const double rise = from.pitch + (to.pitch - from.pitch) * (turns - from.turns) / (to.turns - from.turns);
             return std::sqrt(around * around + outwards * outwards + rise * rise);
         };
+        const auto inside = [&](double turns) {
+            return speed(turns, onPiece ? diameterOnPiece(diameterPiece, turns) : diameterAt(turns));
+        };
         const auto steps = static_cast<std::size_t>(std::ceil((b - a) * 36)) * 2;
         const double h = (b - a) / static_cast<double>(steps);
-        double sum = speed(a) + speed(b);
+        double sum = inside(a) + speed(b, diameterAt(b));
         for (std::size_t i = 1; i < steps; ++i)
-            sum += speed(a + h * static_cast<double>(i)) * (i % 2 == 1 ? 4 : 2);
+            sum += inside(a + h * static_cast<double>(i)) * (i % 2 == 1 ? 4 : 2);
         total += sum * h / 3;
     }
     return total;

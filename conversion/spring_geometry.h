@@ -90,6 +90,8 @@ private:
     };
     void addKnot(double turns, double pitch);
     std::size_t pieceAt(double turns) const;
+    // The pitch at `turns`, on the piece k that holds it.
+    double pitchOnPiece(std::size_t k, double turns) const;
     // The knots of a profile's active coils from `first` turns on, those of the rows'
     // boundaries strictly between `from` and `to` turns of the profile.
     void addProfileKnots(const SpringProfile& profile, double first, double from, double to);
@@ -97,6 +99,8 @@ private:
     void countVertices();
     void profileKnots(const SpringDesign& design);
     std::size_t diameterPieceAt(double turns) const;
+    // The diameter at `turns`, on the piece k that holds it.
+    double diameterOnPiece(std::size_t k, double turns) const;
     double lengthByPieces() const;
 
     double meanDiameter_;

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -397,9 +398,16 @@ std::string SpringReader::coilsAtMostTheLimit()
 std::string SpringReader::profileCoilsApart()
 {
     const double gap = design_.wireDiameter + design_.clearance;
+    // The rise is solved to the last bit for each kind of row once: a profile of many rows
+    // repeats a few kinds.
+    std::map<std::pair<double, double>, double> touchingRises;
     for (std::size_t row = 0; row < profile_.rows().size(); ++row) {
         const double narrowest = std::min(profile_.rowStartDiameter(row), profile_.rows()[row].diameter);
-        const double touching = riseForDistance(gap, narrowest / 2, profile_.diameterStep(row) / 2);
+        const double radialStep = profile_.diameterStep(row) / 2;
+        const auto [known, solved] = touchingRises.try_emplace({narrowest, radialStep}, 0.0);
+        if (solved)
+            known->second = riseForDistance(gap, narrowest / 2, radialStep);
+        const double touching = known->second;
         const double pitch = std::min(profile_.rowStartPitch(row), profile_.rows()[row].pitch);
         if (!(pitch > touching && pitch > 0))
             return messages::fill(messages::kProfileCoilsTouch, {std::to_string(row + 1)});

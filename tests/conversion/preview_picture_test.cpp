@@ -359,6 +359,7 @@ TEST(Preview, DrawsEachViewWithinAQuarterPixelOfTheExactProjection)
         {"a conical spring, three dead coils", spring("closed", "20", "6", "200", "0.05", "3", "360"), 400, {30, 10}},
         {"a spring without transitions", spring("closed", "8", "2.5", "150.4", "0", "2", "0"), 600, {-35, 25}},
         {"an open spring", spring("open-ground", "10", "3", "400", "-0.01", "1", "90"), 300, {0, 90}},
+        {"a conical spring of a few coils", spring("closed-ground", "10", "3", "6", "0.5", "1", "90"), 300, {-35, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +393,14 @@ TEST(Preview, DrawsEachViewWithinAQuarterPixelOfTheExactProjection)
         }
         const std::vector<Segment>& drawnOutline
             = picture.views[static_cast<std::size_t>(PreviewView::Front)].wireOutline;
+        if (fit.toPixelLength(0.5) <= kTolerance) {
+            // A wire no wider than the tolerance on each side is the centre line's to draw:
+            // its outline lies within it of the line drawn within it of the exact one.
+            EXPECT_TRUE(drawnOutline.empty());
+            const std::vector<Segment>& drawnLine = picture.views[static_cast<std::size_t>(PreviewView::Front)].helix;
+            EXPECT_LE(farthestSegmentPoint(exactOutline, SegmentIndex(drawnLine, 1.0)), 2 * kTolerance);
+            continue;
+        }
         ASSERT_FALSE(drawnOutline.empty());
         EXPECT_LE(farthestSegmentPoint(drawnOutline, SegmentIndex(exactOutline, 1.0)), kTolerance);
     }

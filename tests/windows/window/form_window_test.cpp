@@ -147,7 +147,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     ::GetClientRect(spring, &client);
     // Its client is the table's size wherever the desktop holds it. Windows keeps a window no
     // larger than the desktop (with its frame), and this one, 1024 × 768, is smaller than the
-    // spring window at 144 DPI (1188 × 882 pixels): there the window is cut at the desktop.
+    // spring window at 144 DPI (1512 × 882 pixels): there the window is cut at the desktop.
     RECT frame{};
     RECT screen{};
     ::GetWindowRect(spring, &frame);
