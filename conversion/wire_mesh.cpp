@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace quelix {
@@ -73,7 +74,9 @@ struct Work {
 };
 
 // Fills one loop of a cut face with triangles turning as the loop turns, by cutting off
-// ears in the cut's plane.
+// ears in the cut's plane, the best-shaped ear first: a cut face is a long, thin crescent,
+// and the first ear that fits would leave triangles that are nearly lines, which mesh
+// checks misjudge.
 void fillLoop(Work& w, std::vector<std::uint32_t> loop)
 {
     if (loop.size() < 3)
@@ -92,14 +95,40 @@ void fillLoop(Work& w, std::vector<std::uint32_t> loop)
         const Point3& pc = p[c];
         return sense * ((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x));
     };
+    const auto squared = [&](std::uint32_t a, std::uint32_t b) {
+        const double dx = p[b].x - p[a].x;
+        const double dy = p[b].y - p[a].y;
+        return dx * dx + dy * dy;
+    };
     const auto same = [&](std::uint32_t a, std::uint32_t b) { return p[a].x == p[b].x && p[a].y == p[b].y; };
-    std::size_t from = 0;
+    const auto empty = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        for (const std::uint32_t other : loop) {
+            if (other == a || other == b || other == c || same(other, a) || same(other, b) || same(other, c))
+                continue;
+            if (turn(a, b, other) > 0 && turn(b, c, other) > 0 && turn(c, a, other) > 0)
+                return false;
+        }
+        return true;
+    };
+    // A corner on a stretch of the loop that is straight, or nearly (a cap's line across the
+    // cut, its corners moved onto the plane), is no ear, and left to the last it would make
+    // a face of next to no area: while there is one, the ears beside such corners go first.
+    const auto straight = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        return std::abs(turn(a, b, c)) <= 1e-4 * std::sqrt(squared(a, b) * squared(b, c));
+    };
     for (std::size_t m = loop.size(); m > 3; m = loop.size()) {
+        std::vector<bool> onStraight(m);
+        bool anyStraight = false;
+        for (std::size_t i = 0; i < m; ++i) {
+            onStraight[i] = straight(loop[(i + m - 1) % m], loop[i], loop[(i + 1) % m]);
+            anyStraight = anyStraight || onStraight[i];
+        }
         std::size_t ear = m;
+        double bestShape = 0.0;
+        bool bestBesideStraight = false;
         std::size_t sharpest = 0;
         double sharpestTurn = -std::numeric_limits<double>::infinity();
-        for (std::size_t step = 0; step < m && ear == m; ++step) {
-            const std::size_t i = (from + step) % m;
+        for (std::size_t i = 0; i < m; ++i) {
             const std::uint32_t a = loop[(i + m - 1) % m];
             const std::uint32_t b = loop[i];
             const std::uint32_t c = loop[(i + 1) % m];
@@ -108,19 +137,19 @@ void fillLoop(Work& w, std::vector<std::uint32_t> loop)
                 sharpestTurn = bend;
                 sharpest = i;
             }
-            if (bend <= 0)
+            if (bend <= 0 || onStraight[i])
                 continue;
-            bool empty = true;
-            for (const std::uint32_t other : loop) {
-                if (other == a || other == b || other == c || same(other, a) || same(other, b) || same(other, c))
-                    continue;
-                if (turn(a, b, other) > 0 && turn(b, c, other) > 0 && turn(c, a, other) > 0) {
-                    empty = false;
-                    break;
-                }
-            }
-            if (empty)
+            const bool besideStraight = anyStraight && (onStraight[(i + m - 1) % m] || onStraight[(i + 1) % m]);
+            if (bestBesideStraight && !besideStraight)
+                continue;
+            // Twice the area over the sum of the squared sides: 2/√3 for an equilateral
+            // triangle, near 0 for one that is nearly a line.
+            const double shape = bend / (squared(a, b) + squared(b, c) + squared(c, a));
+            if ((shape > bestShape || (besideStraight && !bestBesideStraight)) && empty(a, b, c)) {
+                bestShape = shape;
+                bestBesideStraight = besideStraight;
                 ear = i;
+            }
         }
         // Rounding can hide every ear of a loop that is nearly a line; the sharpest corner
         // is then the best one to cut.
@@ -128,15 +157,22 @@ void fillLoop(Work& w, std::vector<std::uint32_t> loop)
             ear = sharpest;
         w.triangles.push_back({{loop[(ear + m - 1) % m], loop[ear], loop[(ear + 1) % m]}, false});
         loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(ear));
-        from = ear == 0 ? 0 : ear - 1;
     }
     w.triangles.push_back({{loop[0], loop[1], loop[2]}, false});
 }
 
 // Cuts away what lies beyond the plane z = level (below it when `keepAbove`) and closes
 // the cut with flat faces, whose edges are the cut edges of the triangles, run backwards.
-void cutByPlane(Work& w, double level, bool keepAbove)
+// A corner within `snap` of the plane is first moved onto it: a cut passing that close to a
+// corner would leave faces of next to no area, which mesh checks working in single
+// precision with a fixed tolerance (FreeCAD's) take for faces that cross. It depends on the
+// corner alone, so every piece moves it alike.
+void cutByPlane(Work& w, double level, bool keepAbove, double snap)
 {
+    for (Point3& point : w.points) {
+        if (std::abs(point.z - level) <= snap)
+            point.z = level;
+    }
     const auto inside = [&](std::uint32_t v) { return keepAbove ? w.points[v].z >= level : w.points[v].z <= level; };
     std::unordered_map<std::uint64_t, std::uint32_t> cutPoints;
     const auto cutPoint = [&](std::uint32_t p, std::uint32_t q) {
@@ -163,31 +199,30 @@ void cutByPlane(Work& w, double level, bool keepAbove)
         cutPoints.emplace(key, index);
         return index;
     };
+    // A face lying in the plane is left to the cut face, which covers it.
+    const auto flat = [&](const std::array<std::uint32_t, 3>& v) {
+        return w.points[v[0]].z == level && w.points[v[1]].z == level && w.points[v[2]].z == level;
+    };
     std::vector<WorkTriangle> kept;
     kept.reserve(w.triangles.size());
-    std::unordered_map<std::uint32_t, std::uint32_t> cutEdges; // from → to, as the cut face runs
     for (const WorkTriangle& triangle : w.triangles) {
         const std::array<bool, 3> in = {inside(triangle.v[0]), inside(triangle.v[1]), inside(triangle.v[2])};
         const auto count = std::count(in.begin(), in.end(), true);
         if (count == 3) {
-            kept.push_back(triangle);
+            if (!flat(triangle.v))
+                kept.push_back(triangle);
             continue;
         }
         if (count == 0)
             continue;
         std::array<std::uint32_t, 4> polygon{};
         std::size_t size = 0;
-        std::uint32_t entry = 0;
-        std::uint32_t exit = 0;
         for (std::size_t k = 0; k < 3; ++k) {
             const std::size_t next = (k + 1) % 3;
             if (in[k])
                 polygon[size++] = triangle.v[k];
-            if (in[k] != in[next]) {
-                const std::uint32_t point = cutPoint(triangle.v[k], triangle.v[next]);
-                polygon[size++] = point;
-                (in[k] ? exit : entry) = point;
-            }
+            if (in[k] != in[next])
+                polygon[size++] = cutPoint(triangle.v[k], triangle.v[next]);
         }
         // A corner on the plane may stand for a cut point too: once is enough.
         std::size_t distinct = 0;
@@ -197,14 +232,32 @@ void cutByPlane(Work& w, double level, bool keepAbove)
         }
         if (distinct > 1 && polygon[distinct - 1] == polygon[0])
             --distinct;
-        for (std::size_t i = 1; i + 1 < distinct; ++i)
-            kept.push_back({{polygon[0], polygon[i], polygon[i + 1]}, triangle.temporary});
-        // The kept part runs from its exit along the plane to its entry; the cut face
-        // shares that edge, so it runs the other way.
-        if (entry != exit)
-            cutEdges.emplace(entry, exit);
+        for (std::size_t i = 1; i + 1 < distinct; ++i) {
+            const std::array<std::uint32_t, 3> part = {polygon[0], polygon[i], polygon[i + 1]};
+            if (!flat(part))
+                kept.push_back({part, triangle.temporary});
+        }
     }
     w.triangles = std::move(kept);
+
+    // The kept faces, caps between pieces included, are closed but at the plane: the edges
+    // that no other kept face runs the other way are the cut face's, which runs them
+    // backwards.
+    const auto key = [](std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32U) | to; };
+    std::unordered_set<std::uint64_t> edges;
+    for (const WorkTriangle& triangle : w.triangles) {
+        for (std::size_t k = 0; k < 3; ++k)
+            edges.insert(key(triangle.v[k], triangle.v[(k + 1) % 3]));
+    }
+    std::unordered_map<std::uint32_t, std::uint32_t> cutEdges; // from → to, as the cut face runs
+    for (const WorkTriangle& triangle : w.triangles) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t from = triangle.v[k];
+            const std::uint32_t to = triangle.v[(k + 1) % 3];
+            if (!edges.contains(key(to, from)))
+                cutEdges.emplace(to, from);
+        }
+    }
 
     while (!cutEdges.empty()) {
         const std::uint32_t start = cutEdges.begin()->first;
@@ -286,9 +339,11 @@ WireMesh::Ring WireMesh::ring(std::size_t index) const
 
 bool WireMesh::cutByGround(std::size_t firstRing, std::size_t lastRing) const
 {
-    // The heights never fall, and no corner is further than the radius from its centre.
-    return (groundStart_ && line_.vertex(firstRing).z - radius_ <= bottom_)
-        || (groundEnd_ && line_.vertex(lastRing).z + radius_ >= top_);
+    // The heights never fall, and no corner is further than the radius from its centre; a
+    // corner within the snap of a plane is moved, so that piece is cut too.
+    const double reach = radius_ + snapDistance();
+    return (groundStart_ && line_.vertex(firstRing).z - reach <= bottom_)
+        || (groundEnd_ && line_.vertex(lastRing).z + reach >= top_);
 }
 
 void WireMesh::build(std::size_t firstRing, std::size_t lastRing, bool clipped, MeshPiece& out) const
@@ -332,9 +387,9 @@ void WireMesh::build(std::size_t firstRing, std::size_t lastRing, bool clipped, 
     cap(lastRing, false);
     if (clipped) {
         if (groundStart_)
-            cutByPlane(w, bottom_, true);
+            cutByPlane(w, bottom_, true, snapDistance());
         if (groundEnd_)
-            cutByPlane(w, top_, false);
+            cutByPlane(w, top_, false, snapDistance());
     }
 
     // Only the vertices the kept triangles use, in the order they were made.

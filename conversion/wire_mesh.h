@@ -16,6 +16,9 @@ namespace quelix {
 // d/2 · (1 − cos 7.5°) = 0.0043·d, within d/200.
 inline constexpr std::size_t kWireSides = 24;
 
+// How near a ground plane, in wire diameters, a corner is moved onto it before the cut.
+inline constexpr double kGroundSnap = 0.01;
+
 // DXF readers number a polyface mesh's vertices and count its faces in 16 bits.
 inline constexpr std::size_t kMaxMeshVertices = 32767;
 inline constexpr std::size_t kMaxMeshFaces = 32767;
@@ -33,7 +36,8 @@ struct MeshPiece {
 // turned so that a side, not a corner, faces the next coil (up, and outwards by the
 // diameter increment), where touching coils meet. Unground ends are closed by flat caps
 // square to the wire; ground ends are cut flat by the planes of the centre line's first
-// and last heights (0 and the free length) and closed there by the cut faces.
+// and last heights (0 and the free length) and closed there by the cut faces; corners within
+// kGroundSnap·d of such a plane are moved onto it first, so that no cut leaves slivers.
 //
 // The surface comes in pieces of at most kMaxMeshVertices vertices and kMaxMeshFaces
 // triangles, made one at a time so that memory stays the same whatever the spring. Each
@@ -67,6 +71,7 @@ private:
     };
 
     Ring ring(std::size_t index) const;
+    double snapDistance() const { return 2 * radius_ * kGroundSnap; }
     bool cutByGround(std::size_t firstRing, std::size_t lastRing) const;
     void build(std::size_t firstRing, std::size_t lastRing, bool clipped, MeshPiece& out) const;
 

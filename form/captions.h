@@ -91,6 +91,13 @@ inline constexpr std::string_view kClose = "閉じる";
 inline constexpr std::string_view kCopyFigures = "コピー";
 // Where the spring window's Convert writes.
 inline constexpr std::string_view kDestination = "出力先";
+// The spring window's profile table: the pitch and the mean diameter by rows.
+inline constexpr std::string_view kProfile = "プロファイル";
+inline constexpr std::string_view kProfileCoils = "巻数";
+inline constexpr std::string_view kProfilePitch = "ピッチ";
+inline constexpr std::string_view kProfileDiameter = "平均径";
+inline constexpr std::string_view kAddProfileRow = "行を追加";
+inline constexpr std::string_view kRemoveProfileRow = "行を削除";
 // The mean diameter as the spring window's notes name it, as its field does.
 inline constexpr std::string_view kMeanDiameterWords = "平均径 D";
 // Before each warning in the notes, as quelix-convert writes it.

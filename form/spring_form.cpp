@@ -2,6 +2,7 @@
 
 #include "conversion/check_figures.h"
 #include "conversion/drawing_figures.h"
+#include "conversion/field_text.h"
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
@@ -66,6 +67,11 @@ constexpr SpringControl checkInput(Role role, Kind kind, std::string_view object
 {
     return {role, kind, objectName, "", 10560, 120 + row * kInputRow, 1200, 315, tabIndex};
 }
+
+// The profile's rows: a fourth column, with room for the rows' numbers and a scroll bar
+// beside the three columns.
+constexpr int kProfileLeft = 11880;
+constexpr int kProfileWidth = 3120;
 
 } // namespace
 
@@ -153,6 +159,18 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     {Role::CopyButton, Kind::Button, "SpringCopy", caption::kCopyFigures, 9240, 8160, 1215, 495, 27},
     {Role::DestinationCaption, Kind::Label, "DestinationCaption", caption::kDestination, 120, 8760, 1200, 255, -1},
     {Role::DestinationValue, Kind::Figure, "Destination", "", 1320, 8760, 10440, 255, -1},
+    // The profile: a fourth column, right of the checks, its buttons in the row of Convert.
+    {Role::ProfileCaption, Kind::Label, "ProfileCaption", caption::kProfile, kProfileLeft, 180, 1680, 255, -1},
+    {Role::ProfileTable, Kind::Table, "Profile", "", kProfileLeft, 480, kProfileWidth, 7560, 28},
+    {Role::ProfileAddButton, Kind::Button, "ProfileAdd", caption::kAddProfileRow, kProfileLeft, 8160, 1500, 495, 29},
+    {Role::ProfileRemoveButton, Kind::Button, "ProfileRemove", caption::kRemoveProfileRow,
+        kProfileLeft + kProfileWidth - 1500, 8160, 1500, 495, 30},
+}};
+
+const std::array<ProfileColumnDescription, kProfileColumnCount> kProfileColumns = {{
+    {ProfileColumn::Coils, caption::kProfileCoils, 720},
+    {ProfileColumn::Pitch, caption::kProfilePitch, 840},
+    {ProfileColumn::Diameter, caption::kProfileDiameter, 840},
 }};
 
 const SpringControl& springControl(SpringControlRole role)
@@ -265,9 +283,88 @@ SpringEntry SpringEntry::initial()
     return entry;
 }
 
+namespace {
+
+// A cell as the profile's text holds it: without the blanks around it, and with any
+// character that would part it from its row's other cells (a colon, a blank, a
+// semicolon) made one the reading refuses, so that a cell is never read as two.
+std::string profileCell(std::string_view typed)
+{
+    std::string cell(trimBlanks(foldFullWidth(typed)));
+    for (char& c : cell) {
+        if (c == ':' || c == ';' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            c = '#';
+    }
+    return cell;
+}
+
+bool blankRow(const ProfileTableRow& row)
+{
+    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return isBlankField(cell); });
+}
+
+} // namespace
+
+std::string profileTableText(const std::vector<ProfileTableRow>& rows)
+{
+    std::string text;
+    for (const ProfileTableRow& row : rows) {
+        if (blankRow(row))
+            continue;
+        if (!text.empty())
+            text += ' ';
+        // A blank cell leaves its place empty: "3::20" is no three numbers.
+        text.append(profileCell(row[0]))
+            .append(":")
+            .append(profileCell(row[1]))
+            .append(":")
+            .append(profileCell(row[2]));
+    }
+    return text;
+}
+
+bool profileGiven(const SpringEntry& entry)
+{
+    return !std::all_of(entry.profileRows.begin(), entry.profileRows.end(), blankRow);
+}
+
+std::string profileTableMessage(std::string_view message, const std::vector<ProfileTableRow>& rows)
+{
+    // Every message of a profile's row names it as "…N行目…".
+    static constexpr std::string_view kProfileWord = "プロファイル";
+    static constexpr std::string_view kRowWord = "行目";
+    const std::size_t rowWord = message.find(kRowWord);
+    if (!message.starts_with(kProfileWord) || rowWord == std::string_view::npos)
+        return std::string(message);
+    std::size_t digits = rowWord;
+    while (digits > 0 && message[digits - 1] >= '0' && message[digits - 1] <= '9')
+        --digits;
+    if (digits == rowWord || rowWord - digits > 6)
+        return std::string(message);
+    std::size_t written = 0;
+    for (const char c : message.substr(digits, rowWord - digits))
+        written = written * 10 + static_cast<std::size_t>(c - '0');
+    // The n-th row written is the n-th row of the table that is not blank.
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (blankRow(rows[at]) || ++seen != written)
+            continue;
+        return std::string(message.substr(0, digits)) + std::to_string(at + 1) + std::string(message.substr(rowWord));
+    }
+    return std::string(message);
+}
+
 bool springInputUsed(const SpringEntry& entry, SpringControlRole role)
 {
     switch (role) {
+    case Role::ActiveCoilsCaption:
+    case Role::ActiveCoilsEdit:
+    case Role::DiameterIncrementCaption:
+    case Role::DiameterIncrementEdit:
+        // The rows say the coils and how the diameter changes.
+        return !profileGiven(entry);
+    case Role::ProfileRemoveButton:
+        return !entry.profileRows.empty();
     case Role::DeadCoilsCaption:
     case Role::DeadCoilsEdit:
     case Role::TransitionCaption:
@@ -311,9 +408,11 @@ ConvertRequest springRequest(const SpringEntry& entry, std::string directory, st
     ConvertRequest request;
     request.directory = std::move(directory);
     request.fileName = std::move(fileName);
-    if (springInputShown(entry, Role::ActiveCoilsEdit))
+    if (springInputShown(entry, Role::ActiveCoilsEdit) && springInputUsed(entry, Role::ActiveCoilsEdit))
         request.turns = entry.text(Role::ActiveCoilsEdit);
-    request.diameterIncrement = entry.text(Role::DiameterIncrementEdit);
+    if (springInputUsed(entry, Role::DiameterIncrementEdit))
+        request.diameterIncrement = entry.text(Role::DiameterIncrementEdit);
+    request.profile = profileTableText(entry.profileRows);
     request.direction = pick(Role::DirectionChoice, 2) == 0 ? WindingDirection::Right : WindingDirection::Left;
     SpringFields& spring = request.spring;
     spring.endType = endTypeName(kEndTypes[pick(Role::EndTypeChoice, kEndTypes.size())]);
@@ -399,6 +498,14 @@ SpringSummary springSummary(const ConvertRequest& request)
     return summary;
 }
 
+SpringSummary springSummary(const ConvertRequest& request, const SpringEntry& entry)
+{
+    SpringSummary summary = springSummary(request);
+    if (!summary.accepted)
+        summary.notes = profileTableMessage(summary.notes, entry.profileRows);
+    return summary;
+}
+
 std::string springDestination(const ConvertRequest& request)
 {
     const std::string path = outputPath(request.directory, request.fileName);
@@ -416,6 +523,11 @@ std::string springMessage(std::string_view message)
     if (message == messages::valueTooLarge(diameter))
         return messages::valueTooLarge(meanDiameter);
     return std::string(message);
+}
+
+std::string springMessage(std::string_view message, const SpringEntry& entry)
+{
+    return profileTableMessage(springMessage(message), entry.profileRows);
 }
 
 SpringEntry switchedKind(const SpringEntry& entry, SpringControlRole choice, int index)

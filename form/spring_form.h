@@ -101,8 +101,13 @@ enum class SpringControlRole {
     CopyButton, // copies the figures as text, key=value lines as quelix-convert --figures prints them
     DestinationCaption,
     DestinationValue, // where Convert writes: the form's folder and file name as composed
+    // The profile: the pitch and the mean diameter by rows, in a column of their own.
+    ProfileCaption,
+    ProfileTable, // rows of kProfileColumns; no rows: the spring of the fields alone
+    ProfileAddButton, // adds an empty row at the end
+    ProfileRemoveButton, // removes the row being edited, else the last
 };
-inline constexpr std::size_t kSpringControlCount = static_cast<std::size_t>(SpringControlRole::DestinationValue) + 1;
+inline constexpr std::size_t kSpringControlCount = static_cast<std::size_t>(SpringControlRole::ProfileRemoveButton) + 1;
 
 enum class SpringControlKind {
     Label,
@@ -114,6 +119,7 @@ enum class SpringControlKind {
     Button,
     FigureList, // lines of figures the window fills in; selectable, not changeable, scrolled
     Diagram, // a panel the window paints
+    Table, // rows of cells the user types in, under a header of kProfileColumns; scrolled
 };
 
 struct SpringControl {
@@ -128,7 +134,7 @@ struct SpringControl {
     int tabIndex;
 };
 
-inline constexpr int kSpringFormWidthTwips = 11880;
+inline constexpr int kSpringFormWidthTwips = 15120;
 inline constexpr int kSpringFormHeightTwips = 9180;
 
 extern const std::array<SpringControl, kSpringControlCount> kSpringControls;
@@ -141,11 +147,27 @@ std::vector<const SpringControl*> springControlsInTabOrder();
 std::vector<std::string> springChoices(SpringControlRole choice);
 int springChoiceDefault(SpringControlRole choice);
 
+// The profile table's columns: each row is one `coils:pitch:diameter` of a profile
+// (conversion/spring_profile.h).
+enum class ProfileColumn { Coils, Pitch, Diameter };
+inline constexpr std::size_t kProfileColumnCount = 3;
+struct ProfileColumnDescription {
+    ProfileColumn column;
+    std::string_view caption;
+    int widthTwips; // the column's share of the table's width, without its scroll bar
+};
+extern const std::array<ProfileColumnDescription, kProfileColumnCount> kProfileColumns;
+// Twips a row of the table takes, and its header.
+inline constexpr int kProfileRowTwips = 315;
+// A row's cells as typed (UTF-8), in the order of kProfileColumns.
+using ProfileTableRow = std::array<std::string, kProfileColumnCount>;
+
 // What the user has entered: each edit's text (UTF-8) and each choice's selected index,
-// by role; the other entries are not read.
+// by role, and the profile table's rows; the other entries are not read.
 struct SpringEntry {
     std::array<std::string, kSpringControlCount> texts;
     std::array<int, kSpringControlCount> choices{};
+    std::vector<ProfileTableRow> profileRows; // none as the window opens
 
     // As the window opens: the table's starting texts and each choice's default.
     static SpringEntry initial();
@@ -155,9 +177,22 @@ struct SpringEntry {
     int choice(SpringControlRole role) const { return choices[static_cast<std::size_t>(role)]; }
 };
 
+// The profile the table's rows give, as --profile takes it: "coils:pitch:diameter" a row,
+// the rows apart by a space, each cell without the blanks around it. A row whose cells are
+// all blank is left out; a row with a blank cell, or a cell that is not one number, is
+// written so that the profile's reading refuses that row (its text is then no profile to
+// draw). Empty when every row is blank: no profile.
+std::string profileTableText(const std::vector<ProfileTableRow>& rows);
+// Whether the table's rows give a profile: some row has a cell that is not blank.
+bool profileGiven(const SpringEntry& entry);
+// A message naming a row of the profile (the n-th of the rows profileTableText() wrote) with the
+// number of that row in the table, where blank rows before it were left out.
+std::string profileTableMessage(std::string_view message, const std::vector<ProfileTableRow>& rows);
+
 // Whether the control of `role` means something for the entry as it stands: the dead
-// coils and the transition angle (and their captions) say nothing for open ends, so the
-// windows grey them out and springRequest() does not read them.
+// coils and the transition angle (and their captions) say nothing for open ends, and the
+// active coils and the diameter increment nothing beside a profile's rows, so the windows
+// grey them out and springRequest() does not read them. 行を削除 does nothing without rows.
 bool springInputUsed(const SpringEntry& entry, SpringControlRole role);
 
 // Whether the control of `role` is shown for the entry as it stands: designed from its
@@ -188,6 +223,8 @@ struct SpringSummary {
     std::optional<LoadDiagram> diagram;
 };
 SpringSummary springSummary(const ConvertRequest& request);
+// The same, with a refusal naming a profile's row by its number in the entry's table.
+SpringSummary springSummary(const ConvertRequest& request, const SpringEntry& entry);
 
 // Where Convert writes for `request`: the folder and the file name as composed (a name
 // such as "..\\up1" composes to ".dxf"), or the refusal when there is no name.
@@ -196,6 +233,8 @@ std::string springDestination(const ConvertRequest& request);
 // A refusal or note as the spring window says it, in the words of its fields: the
 // diameter field is 平均径 D there, not the plain helix's 直径.
 std::string springMessage(std::string_view message);
+// The same, naming a profile's row by its number in the entry's table.
+std::string springMessage(std::string_view message, const SpringEntry& entry);
 
 // The entry after the user picks `index` in a kind choice (DiameterKindChoice or
 // LengthKindChoice): the number in the field beside it becomes the chosen quantity of

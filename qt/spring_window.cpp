@@ -12,8 +12,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +25,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +40,88 @@ namespace {
 using form::SpringControlKind;
 using form::SpringControlRole;
 using form_pixels::text;
+
+// A cell's editor that hands each keystroke to the table at once, as the window's other
+// fields do, rather than when the editing ends.
+class TypedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            auto* self = const_cast<TypedCellDelegate*>(this);
+            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+        }
+        return editor;
+    }
+};
+
+// The profile's table, whose Tab goes through its cells and then on to the window's next
+// control, as the Win32 window's does, rather than round its cells again.
+class ProfileTableWidget : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    // Whether Tab (`next`) or Shift+Tab leaves the table from its current cell.
+    bool leavesTable(bool next) const
+    {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return rowCount() == 0;
+        return next ? current.row() == rowCount() - 1 && current.column() == columnCount() - 1
+                    : current.row() == 0 && current.column() == 0;
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if ((action == MoveNext || action == MovePrevious) && leavesTable(action == MoveNext))
+            return {};
+        return QTableWidget::moveCursor(action, modifiers);
+    }
+    // Tab in a cell's editor.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && leavesTable(next)) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            focusNextPrevChild(next);
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+    // Come to by Tab, the first cell; by Shift+Tab, the last.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableWidget::focusInEvent(event);
+        if (rowCount() == 0)
+            return;
+        if (event->reason() == Qt::TabFocusReason)
+            setCurrentCell(0, 0);
+        else if (event->reason() == Qt::BacktabFocusReason)
+            setCurrentCell(rowCount() - 1, columnCount() - 1);
+    }
+};
+
+QTableWidget* makeProfileTable(QWidget* parent)
+{
+    auto* table = new ProfileTableWidget(0, static_cast<int>(form::kProfileColumnCount), parent);
+    QStringList captions;
+    for (const form::ProfileColumnDescription& column : form::kProfileColumns)
+        captions << text(column.caption);
+    table->setHorizontalHeaderLabels(captions);
+    for (std::size_t n = 0; n < form::kProfileColumns.size(); ++n)
+        table->setColumnWidth(
+            static_cast<int>(n), form::twipsToPixels(form::kProfileColumns[n].widthTwips, form_pixels::kDpi));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(form::twipsToPixels(form::kProfileRowTwips, form_pixels::kDpi));
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing in a cell starts editing it, as in a spreadsheet; Tab moves to the next cell.
+    table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    table->setItemDelegate(new TypedCellDelegate(table));
+    return table;
+}
 
 QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
 {
@@ -74,6 +160,8 @@ QWidget* makeControl(const form::SpringControl& control, QWidget* parent)
     }
     case SpringControlKind::Diagram:
         return new LoadDiagramView(parent);
+    case SpringControlKind::Table:
+        return makeProfileTable(parent);
     }
     return nullptr;
 }
@@ -193,6 +281,11 @@ SpringWindow::SpringWindow(FormRequest formRequest)
         &SpringWindow::hide);
     connect(static_cast<QPushButton*>(control(SpringControlRole::CopyButton)), &QPushButton::clicked, this,
         &SpringWindow::copyClicked);
+    connect(profileTable(), &QTableWidget::itemChanged, this, &SpringWindow::fieldsChanged);
+    connect(static_cast<QPushButton*>(control(SpringControlRole::ProfileAddButton)), &QPushButton::clicked, this,
+        &SpringWindow::addProfileRow);
+    connect(static_cast<QPushButton*>(control(SpringControlRole::ProfileRemoveButton)), &QPushButton::clicked, this,
+        &SpringWindow::removeProfileRow);
     fieldsChanged();
 }
 
@@ -220,6 +313,36 @@ void SpringWindow::kindChosen(SpringControlRole choice, int index)
     fieldsChanged();
 }
 
+QTableWidget* SpringWindow::profileTable() const
+{
+    return static_cast<QTableWidget*>(control(SpringControlRole::ProfileTable));
+}
+
+void SpringWindow::addProfileRow()
+{
+    QTableWidget* table = profileTable();
+    const int row = table->rowCount();
+    {
+        const QSignalBlocker quiet(table);
+        table->insertRow(row);
+        for (int column = 0; column < table->columnCount(); ++column)
+            table->setItem(row, column, new QTableWidgetItem());
+    }
+    table->setCurrentCell(row, 0);
+    table->setFocus();
+    fieldsChanged();
+}
+
+void SpringWindow::removeProfileRow()
+{
+    QTableWidget* table = profileTable();
+    if (table->rowCount() == 0)
+        return;
+    const int current = table->currentRow();
+    table->removeRow(current >= 0 ? current : table->rowCount() - 1);
+    fieldsChanged();
+}
+
 void SpringWindow::copyClicked()
 {
     QApplication::clipboard()->setText(QString::fromStdString(form::figuresToCopy(currentRequest())));
@@ -234,6 +357,16 @@ form::SpringEntry SpringWindow::currentEntry() const
             entry.text(springControl.role) = static_cast<const QLineEdit*>(widget)->text().toStdString();
         else if (springControl.kind == SpringControlKind::Choice)
             entry.choice(springControl.role) = static_cast<const QComboBox*>(widget)->currentIndex();
+    }
+    const QTableWidget* table = profileTable();
+    entry.profileRows.resize(static_cast<std::size_t>(table->rowCount()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* cell = table->item(row, column);
+            if (cell != nullptr)
+                entry.profileRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
+                    = cell->text().toStdString();
+        }
     }
     return entry;
 }
@@ -251,8 +384,8 @@ void SpringWindow::fieldsChanged()
         control(springControl.role)->setEnabled(form::springInputUsed(entry, springControl.role));
         control(springControl.role)->setHidden(!form::springInputShown(entry, springControl.role));
     }
-    const ConvertRequest request = currentRequest();
-    const form::SpringSummary summary = form::springSummary(request);
+    const ConvertRequest request = form::springRequest(entry, formRequest_());
+    const form::SpringSummary summary = form::springSummary(request, entry);
     // Nothing to copy while the fields are refused.
     control(SpringControlRole::CopyButton)->setEnabled(summary.accepted);
     formChanged();
@@ -290,10 +423,11 @@ void SpringWindow::showWhole(SpringControlRole figure)
 
 void SpringWindow::convertClicked()
 {
-    lastRun_ = convert(currentRequest(), [this](const Message& message) {
+    const form::SpringEntry entry = currentEntry();
+    lastRun_ = convert(form::springRequest(entry, formRequest_()), [this, &entry](const Message& message) {
         // Warnings are on screen already, in the notes.
         if (message.kind != Message::Kind::Warning)
-            MessageBox::show(this, QString::fromStdString(form::springMessage(message.text)));
+            MessageBox::show(this, QString::fromStdString(form::springMessage(message.text, entry)));
     });
 }
 

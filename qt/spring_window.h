@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class QTableWidget;
+
 namespace quelix {
 
 class PreviewWindow;
@@ -43,6 +45,8 @@ public:
     const ConvertResult& lastRun() const { return lastRun_; }
     // The spring's own preview, once it has been opened.
     PreviewWindow* preview() const { return preview_; }
+    // The profile's rows (SpringControlRole::ProfileTable), one column a ProfileColumn.
+    QTableWidget* profileTable() const;
 
 protected:
     // The focus ring shows from the start, as in the form.
@@ -55,6 +59,9 @@ private:
     void fieldsChanged();
     void kindChosen(form::SpringControlRole choice, int index);
     void copyClicked();
+    // 行を追加: an empty row at the end, its first cell current. 行を削除: the current row, else the last.
+    void addProfileRow();
+    void removeProfileRow();
     // Gives a figure the room its text needs (showWhole() in the .cpp says where).
     void showWhole(form::SpringControlRole figure);
     void convertClicked();

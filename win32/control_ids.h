@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 // The Win32 window's names, for the window and for the tools and tests that find its
 // controls with GetDlgItem. The form's controls, their roles, captions and places are
 // in form/form_table.h; a control's ID follows from its role.
@@ -78,6 +80,21 @@ inline constexpr wchar_t kSpringClassName[] = L"QuelixSpring";
 constexpr int springControlId(form::SpringControlRole role)
 {
     return 401 + static_cast<int>(role);
+}
+
+// The profile's table (springControlId(SpringControlRole::ProfileTable)) is a window of
+// kProfileTableClassName: the columns' captions (static controls) over the rows' pane,
+// which scrolls; in the pane, each row's number (a static control) and its cells (edits).
+// The IDs below are the pane's and its children's, within their parents.
+inline constexpr wchar_t kProfileTableClassName[] = L"QuelixProfileTable";
+inline constexpr int kProfileRowsId = 2;
+constexpr int profileColumnCaptionId(std::size_t column)
+{
+    return 10 + static_cast<int>(column);
+}
+constexpr int profileCellId(std::size_t row, std::size_t column)
+{
+    return 100 + static_cast<int>(row * form::kProfileColumnCount + column);
 }
 
 } // namespace quelix::win32_ui

@@ -7,6 +7,7 @@
 #include "form/preview_layout.h"
 #include "win32/control_ids.h"
 #include "win32/preview_window.h"
+#include "win32/profile_grid.h"
 #include "win32/window_metrics.h"
 #include "win32/window_procedure.h"
 #include "win32/window_text.h"
@@ -181,10 +182,18 @@ void SpringWindow::command(int id, int notification)
         else
             inputsChanged();
         break;
+    case SpringControlKind::Table:
+        if (notification == EN_CHANGE)
+            inputsChanged();
+        break;
     case SpringControlKind::Button:
         if (notification != BN_CLICKED)
             break;
-        if (control->role == SpringControlRole::ConvertButton)
+        if (control->role == SpringControlRole::ProfileAddButton && profileGrid_)
+            profileGrid_->addRow();
+        else if (control->role == SpringControlRole::ProfileRemoveButton && profileGrid_)
+            profileGrid_->removeRow();
+        else if (control->role == SpringControlRole::ConvertButton)
             convertClicked();
         else if (control->role == SpringControlRole::PreviewButton)
             previewClicked();
@@ -257,6 +266,10 @@ void SpringWindow::createControls()
         case SpringControlKind::Diagram:
             style |= SS_OWNERDRAW;
             break;
+        case SpringControlKind::Table:
+            // A window of its own (profile_grid.h), at its place in the Z order.
+            profileGrid_ = ProfileGrid::create(instance, window_, springControlId(control->role));
+            continue;
         }
         const HWND handle = ::CreateWindowExW(exStyle, className, wide(control->text).c_str(), style, 0, 0, 0, 0,
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(springControlId(control->role))), instance, nullptr);
@@ -510,6 +523,8 @@ form::SpringEntry SpringWindow::entry() const
         else if (control.kind == SpringControlKind::Choice)
             entry.choice(control.role) = static_cast<int>(::SendMessageW(handle, CB_GETCURSEL, 0, 0));
     }
+    if (profileGrid_)
+        entry.profileRows = profileGrid_->rows();
     return entry;
 }
 
@@ -560,8 +575,8 @@ void SpringWindow::inputsChanged()
         if (((::GetWindowLongPtrW(handle, GWL_STYLE) & WS_VISIBLE) != 0) != shown)
             ::ShowWindow(handle, shown ? SW_SHOWNA : SW_HIDE);
     }
-    const ConvertRequest request = currentRequest();
-    const form::SpringSummary summary = form::springSummary(request);
+    const ConvertRequest request = form::springRequest(current, formRequest_());
+    const form::SpringSummary summary = form::springSummary(request, current);
     // Nothing to copy while the fields are refused.
     const HWND copy = ::GetDlgItem(window_, springControlId(SpringControlRole::CopyButton));
     if ((::IsWindowEnabled(copy) != FALSE) != summary.accepted)
@@ -678,11 +693,12 @@ void SpringWindow::paintDiagram(const DRAWITEMSTRUCT& item) const
 
 void SpringWindow::convertClicked()
 {
-    convert(currentRequest(), [this](const Message& message) {
+    const form::SpringEntry current = entry();
+    convert(form::springRequest(current, formRequest_()), [this, &current](const Message& message) {
         // The warnings stand in the notes already.
         if (message.kind != Message::Kind::Warning) {
             Message shown = message;
-            shown.text = form::springMessage(message.text);
+            shown.text = form::springMessage(message.text, current);
             showMessage(window_, shown, kMessageBoxTitle);
         }
     });

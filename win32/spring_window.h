@@ -14,6 +14,7 @@
 namespace quelix::win32_ui {
 
 class PreviewWindow;
+class ProfileGrid;
 
 // The spring window (ばね → ばねの設計), as the Qt window shows it: the inputs of a
 // compression spring, built from the table in form/spring_form.h as the form is built
@@ -80,6 +81,7 @@ private:
     // The entry as last shown, before a kind choice changes: what its number meant.
     form::SpringEntry shownEntry_;
     std::unique_ptr<PreviewWindow> preview_;
+    std::unique_ptr<ProfileGrid> profileGrid_; // the profile's rows
     std::optional<form::LoadDiagram> diagram_; // of the spring as it stands; none while refused
 };
 

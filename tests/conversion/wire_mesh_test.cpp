@@ -1,9 +1,11 @@
 // The wire model: its surface closed and turned outwards, its volume against the formula,
 // its pieces within what DXF readers take, and the runs that write it as DXF and STL.
 #include "conversion/convert_files.h"
+#include "conversion/line_writer.h"
 #include "conversion/messages.h"
 #include "conversion/parameter_reading.h"
 #include "conversion/spring_geometry.h"
+#include "conversion/stl_writer.h"
 #include "conversion/wire_mesh.h"
 
 #include "tests/support/conversion_run.h"
@@ -220,6 +222,39 @@ TEST_P(WireMeshTable, HasTheVolumeOfTheFormula)
     }
 }
 
+// A ground plane passing close to a corner would leave faces of next to no area, which mesh
+// checks in single precision with a fixed tolerance (FreeCAD's) take for crossing faces:
+// such a corner is moved onto the plane, so that every corner lies on a plane or at least
+// d/100 from it, and no face of a cut is much smaller than the tube's. A tube face of
+// these springs is about a side (π·d/24) by a step (π·D/72): of d = 1 and D = 10, twice its
+// area is 0.131 × 0.436 = 0.057 mm²; none is below 1/300 of that.
+TEST_P(WireMeshTable, GroundCutsLeaveNoSlivers)
+{
+    const SpringDesign design = designOf(requestFor(GetParam()));
+    if (design.endType != EndType::ClosedGround && design.endType != EndType::OpenGround)
+        return;
+    const SpringCentreLine line(design);
+    const double d = design.wireDiameter;
+    const Surface surface = surfaceOf(WireMesh(design));
+    for (const auto& [key, index] : surface.vertices) {
+        const double z = std::get<2>(key);
+        for (const double plane : {line.startHeight(), line.endHeight()}) {
+            if (z != plane) {
+                EXPECT_GT(std::abs(z - plane), d * kGroundSnap) << "a corner by a ground plane at z " << z;
+            }
+        }
+    }
+    const double tubeFace = (std::numbers::pi * d / 24) * (std::numbers::pi * design.meanDiameter / 72);
+    double smallest = tubeFace;
+    for (const auto& c : surface.corners) {
+        const Point3 u{c[1].x - c[0].x, c[1].y - c[0].y, c[1].z - c[0].z};
+        const Point3 v{c[2].x - c[0].x, c[2].y - c[0].y, c[2].z - c[0].z};
+        const double twiceArea = std::hypot(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+        smallest = std::min(smallest, twiceArea);
+    }
+    EXPECT_GT(smallest, tubeFace / 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(Springs, WireMeshTable, ::testing::ValuesIn(kSprings),
     [](const ::testing::TestParamInfo<SpringCase>& spring) { return std::string(spring.param.name); });
 
@@ -253,6 +288,43 @@ TEST(WireMesh, TheLargestSpringComesInPiecesDxfReadersTake)
         EXPECT_LE(mesh.pieceVertexCount(index), kMaxMeshVertices);
         EXPECT_LE(mesh.pieceTriangleCount(index), kMaxMeshFaces);
     }
+}
+
+// The pieces made on worker threads ahead of the writing give the bytes of the pieces made
+// one after another on the calling thread: a spring in one piece, a ground spring whose cut
+// face is split between two, and one of 40 pieces.
+TEST(WireStl, TheBytesAreTheSameWhateverTheWorkers)
+{
+    ConvertRequest manyPieces = requestFor(kSprings[2]);
+    manyPieces.turns = "380";
+    for (const ConvertRequest& request : {requestFor(kSprings[4]), requestFor(kSprings[1]), manyPieces}) {
+        const WireMesh mesh(designOf(request));
+        StringSink alone;
+        LineWriter aloneWriter(alone);
+        writeStl(aloneWriter, mesh, 0);
+        ASSERT_TRUE(aloneWriter.flush());
+        ASSERT_EQ(alone.text.size(), 84 + 50 * mesh.triangleCount());
+        for (const unsigned workers : {1U, 2U, 5U}) {
+            StringSink threaded;
+            LineWriter threadedWriter(threaded);
+            writeStl(threadedWriter, mesh, workers);
+            ASSERT_TRUE(threadedWriter.flush());
+            EXPECT_TRUE(threaded.text == alone.text) << workers << " workers, " << mesh.pieceCount() << " pieces";
+        }
+    }
+}
+
+// A sink that fails part way stops the workers: the run returns, and says so.
+TEST(WireStl, ASinkThatFailsStopsTheWriting)
+{
+    ConvertRequest request = requestFor(kSprings[2]);
+    request.turns = "380";
+    const WireMesh mesh(designOf(request));
+    test::FailingSink sink(3000000);
+    LineWriter writer(sink);
+    writeStl(writer, mesh, 2);
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(sink.taken.size(), 3000000U);
 }
 
 class WireModelRun : public test::ConversionRun {

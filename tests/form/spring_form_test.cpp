@@ -2,7 +2,9 @@
 #include "conversion/messages.h"
 #include "conversion/output_path.h"
 #include "conversion/parameter_reading.h"
+#include "conversion/spring_profile.h"
 #include "form/captions.h"
+#include "form/form_table.h"
 #include "form/load_diagram.h"
 #include "form/preview_layout.h"
 #include "form/spring_form.h"
@@ -63,13 +65,13 @@ TEST(SpringFormTable, TabsThroughTheInputsInTheirOrderThenTheButtons)
         EXPECT_EQ(control->tabIndex, static_cast<int>(order.size())) << control->objectName;
         order.push_back(control->role);
     }
-    const std::vector<Role> expected
-        = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice, Role::DiameterEdit, Role::ActiveCoilsEdit,
-            Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit, Role::TransitionEdit,
-            Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice, Role::ShearModulusEdit,
-            Role::ClearanceEdit, Role::DesignMethodChoice, Role::Height1Edit, Role::Load1Edit, Role::Height2Edit,
-            Role::Load2Edit, Role::SeatingChoice, Role::TensileStrengthEdit, Role::YoungsModulusEdit, Role::GradeChoice,
-            Role::OutputChoice, Role::ConvertButton, Role::PreviewButton, Role::CloseButton, Role::CopyButton};
+    const std::vector<Role> expected = {Role::EndTypeChoice, Role::WireEdit, Role::DiameterKindChoice,
+        Role::DiameterEdit, Role::ActiveCoilsEdit, Role::LengthKindChoice, Role::LengthEdit, Role::DeadCoilsEdit,
+        Role::TransitionEdit, Role::DiameterIncrementEdit, Role::DirectionChoice, Role::MaterialChoice,
+        Role::ShearModulusEdit, Role::ClearanceEdit, Role::DesignMethodChoice, Role::Height1Edit, Role::Load1Edit,
+        Role::Height2Edit, Role::Load2Edit, Role::SeatingChoice, Role::TensileStrengthEdit, Role::YoungsModulusEdit,
+        Role::GradeChoice, Role::OutputChoice, Role::ConvertButton, Role::PreviewButton, Role::CloseButton,
+        Role::CopyButton, Role::ProfileTable, Role::ProfileAddButton, Role::ProfileRemoveButton};
     EXPECT_EQ(order, expected);
 }
 
@@ -343,6 +345,193 @@ TEST(SpringFormTable, ShowsTheDestinationAndTheCopyButtonBelowWhatWasThere)
     EXPECT_EQ(springControl(Role::CopyButton).top, springControl(Role::CloseButton).top);
     EXPECT_LE(destination.left + destination.width, kSpringFormWidthTwips);
     EXPECT_LE(destination.top + destination.height, kSpringFormHeightTwips);
+}
+
+TEST(SpringFormTable, ThePofileTableStandsRightOfTheChecksWithItsButtonsInConvertsRow)
+{
+    const SpringControl& table = springControl(Role::ProfileTable);
+    EXPECT_EQ(table.kind, SpringControlKind::Table);
+    EXPECT_EQ(springControl(Role::ProfileCaption).text, "プロファイル");
+    EXPECT_EQ(springControl(Role::ProfileAddButton).text, "行を追加");
+    EXPECT_EQ(springControl(Role::ProfileRemoveButton).text, "行を削除");
+    std::vector<std::string_view> columns;
+    int width = 0;
+    for (const ProfileColumnDescription& column : kProfileColumns) {
+        columns.push_back(column.caption);
+        width += column.widthTwips;
+    }
+    EXPECT_EQ(columns, (std::vector<std::string_view>{"巻数", "ピッチ", "平均径"}));
+    // Room beside the columns for the rows' numbers and a scroll bar (about 40 pixels).
+    EXPECT_GE(table.width - width, 600);
+    for (const Role role : {Role::CheckFigures, Role::GradeChoice, Role::DestinationValue})
+        EXPECT_GT(table.left, springControl(role).left + springControl(role).width);
+    for (const Role role : {Role::ProfileAddButton, Role::ProfileRemoveButton})
+        EXPECT_EQ(springControl(role).top, springControl(Role::ConvertButton).top);
+    // Within 1024 × 768 pixels at 96 dpi, with room for the window's frame.
+    EXPECT_LE(twipsToPixels(kSpringFormWidthTwips, 96), 1024 - 8);
+    EXPECT_LE(twipsToPixels(kSpringFormHeightTwips, 96), 768 - 40);
+}
+
+std::vector<ProfileTableRow> rows(std::initializer_list<ProfileTableRow> list)
+{
+    return std::vector<ProfileTableRow>(list);
+}
+
+TEST(ProfileTable, WritesTheRowsAsTheProfileLeavingBlankRowsOut)
+{
+    struct Case {
+        const char* what;
+        std::vector<ProfileTableRow> rows;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no rows", {}, ""},
+        {"blank rows only", rows({{"", "", ""}, {" ", "\t", "　"}}), ""},
+        {"two rows", rows({{"3", "6", "20"}, {"2", "9", "24"}}), "3:6:20 2:9:24"},
+        {"blanks around and full-width forms", rows({{" ３ ", "6.5 ", "２０"}}), "3:6.5:20"},
+        {"blank rows anywhere", rows({{"", "", ""}, {"3", "6", "20"}, {" ", "", ""}, {"2", "9", "24"}, {"", "", ""}}),
+            "3:6:20 2:9:24"},
+        {"a blank cell keeps its place", rows({{"3", "", "20"}}), "3::20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(profileTableText(c.rows), c.text);
+        // What the table says is what the library reads.
+        if (!c.text.empty() && c.text.find("::") == std::string::npos) {
+            const ProfileRows read = readProfileRows(profileTableText(c.rows));
+            EXPECT_EQ(read.refusal, "");
+            EXPECT_EQ(profileText(read.rows), c.text);
+        }
+    }
+    // A cell holding what parts cells or rows is no number: never read as two rows or
+    // as another cell, but refused as its row.
+    const std::string notThree = messages::fill(messages::kProfileRowNotThreeNumbers, {"2"});
+    for (const char* cell : {"1:2:3 4", "3 4", "3;4", "3：4", "3　4"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(readProfileRows(profileTableText(rows({{"1", "6", "20"}, {cell, "6", "20"}}))).refusal, notThree);
+        EXPECT_EQ(readProfileRows(profileTableText(rows({{"1", "6", "20"}, {"3", cell, "20"}}))).refusal, notThree);
+    }
+}
+
+// The barrel of the manual, from d 2, D 20 and a pitch of 6, with closed ground ends.
+SpringEntry profileExample(std::vector<ProfileTableRow> profile)
+{
+    SpringEntry entry = SpringEntry::initial();
+    entry.text(Role::WireEdit) = "2";
+    entry.text(Role::DiameterEdit) = "20";
+    entry.text(Role::LengthEdit) = "6";
+    entry.profileRows = std::move(profile);
+    return entry;
+}
+
+TEST(ProfileTable, RowsGreyAndLeaveUnreadTheActiveCoilsAndTheDiameterIncrement)
+{
+    const std::vector<Role> unread = {
+        Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption, Role::DiameterIncrementEdit};
+    SpringEntry entry = profileExample({});
+    entry.text(Role::ActiveCoilsEdit) = "x";
+    entry.text(Role::DiameterIncrementEdit) = "y";
+    // Without rows, or with blank rows only: the window of old, reading the fields.
+    for (const auto& profile : {rows({}), rows({{"", "", ""}, {" ", "", ""}})}) {
+        entry.profileRows = profile;
+        for (const Role role : unread)
+            EXPECT_TRUE(springInputUsed(entry, role));
+        const ConvertRequest request = springRequest(entry, "/springs", "s");
+        EXPECT_EQ(request.turns, "x");
+        EXPECT_EQ(request.diameterIncrement, "y");
+        EXPECT_EQ(request.profile, "");
+        EXPECT_EQ(springSummary(request).notes, readParameters(request).refusal);
+        EXPECT_FALSE(springSummary(request).accepted);
+        EXPECT_EQ(springInputUsed(entry, Role::ProfileRemoveButton), !profile.empty());
+    }
+    // Rows: the coils and the diameter are theirs; what the greyed fields hold refuses nothing.
+    entry.profileRows = rows({{"3", "6", "20"}, {"", "", ""}, {"2", "9", "24"}, {"3", "6", "20"}});
+    for (const Role role : unread)
+        EXPECT_FALSE(springInputUsed(entry, role)) << form::springControl(role).objectName;
+    EXPECT_TRUE(springInputUsed(entry, Role::LengthEdit));
+    EXPECT_TRUE(springInputUsed(entry, Role::ProfileRemoveButton));
+    const ConvertRequest request = springRequest(entry, "/springs", "s");
+    EXPECT_EQ(request.turns, ConvertRequest{}.turns);
+    EXPECT_EQ(request.diameterIncrement, ConvertRequest{}.diameterIncrement);
+    EXPECT_EQ(request.profile, "3:6:20 2:9:24 3:6:20");
+    const SpringSummary summary = springSummary(request, entry);
+    ASSERT_TRUE(summary.accepted) << summary.notes;
+    EXPECT_EQ(summary.figures[1], "8"); // the active coils: the rows' sum
+}
+
+// A two-row progressive spring, figures against the library's for the same run
+// (quelix-convert --figures --ends closed-ground --wire 2 --diameter 20 --pitch 6
+// --profile "3:6:20 3:9:20") and against a hand computation: D 20 all along, so the
+// initial rate is G·d⁴ / (8·D³·Na) = 78500·16 / (8·8000·6) = 3.270833333 N/mm; the first
+// three coils, of gap 6 − 2 = 4 mm, close first, each under 8·F·D³/(G·d⁴) = F/19.625 mm
+// a coil: at F = 4·19.625 = 78.5 N.
+TEST(ProfileTable, AProgressiveSpringShowsTheLibrarysFiguresForItsProfile)
+{
+    const SpringEntry entry = profileExample(rows({{"3", "6", "20"}, {"3", "9", "20"}}));
+    const ConvertRequest request = springRequest(entry, "", "");
+    ConvertRequest typed;
+    typed.diameter = "20";
+    typed.pitch = "6";
+    typed.profile = "3:6:20 3:9:20";
+    typed.spring.endType = "closed-ground";
+    typed.spring.wire = "2";
+    typed.spring.material = request.spring.material;
+    EXPECT_EQ(figuresToCopy(request), figureLines(requestFigures(typed)));
+    const SpringSummary summary = springSummary(request, entry);
+    ASSERT_TRUE(summary.accepted) << summary.notes;
+    EXPECT_EQ(summary.figures[1], "6");
+    EXPECT_EQ(summary.figures[4], "3.270833333");
+    EXPECT_NE(figuresToCopy(request).find("first_contact_load=78.5\n"), std::string::npos) << figuresToCopy(request);
+    // The diagram draws the profile's curve: the library's, point for point.
+    ASSERT_TRUE(summary.diagram.has_value());
+    const LoadDiagram expected = loadDiagram(*readParameters(typed).spring);
+    ASSERT_EQ(summary.diagram->line.size(), expected.line.size());
+    EXPECT_GT(expected.line.size(), 2u); // bent where coils close
+    for (std::size_t n = 0; n < expected.line.size(); ++n) {
+        EXPECT_EQ(summary.diagram->line[n].height, expected.line[n].height) << n;
+        EXPECT_EQ(summary.diagram->line[n].load, expected.line[n].load) << n;
+    }
+}
+
+TEST(ProfileTable, ARefusalNamesTheRowAsTheTableNumbersIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<ProfileTableRow> rows;
+        std::string_view message;
+        const char* row; // in the table
+    };
+    const Case cases[] = {
+        {"a letter", rows({{"3", "6", "20"}, {"", "", ""}, {"2", "x", "24"}}), messages::kProfileRowNotThreeNumbers,
+            "3"},
+        {"a blank cell", rows({{"", "", ""}, {"", "", ""}, {"2", "9", ""}}), messages::kProfileRowNotThreeNumbers, "3"},
+        {"no coils", rows({{"3", "6", "20"}, {"0", "6", "20"}}), messages::kProfileCoilsNotPositive, "2"},
+        {"coils that touch", rows({{"3", "6", "20"}, {"", "", ""}, {"", "", ""}, {"2", "2", "20"}}),
+            messages::kProfileCoilsTouch, "4"},
+        {"a diameter of the wire", rows({{"", "", ""}, {"3", "6", "2"}}), messages::kProfileDiameterNotAboveWire, "2"},
+        {"too many coils", rows({{"", "", ""}, {"6000", "6", "20"}, {"5000", "6", "20"}}),
+            messages::kProfileTooManyCoils, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SpringEntry entry = profileExample(c.rows);
+        const ConvertRequest request = springRequest(entry, "", "");
+        const std::string expected = messages::fill(c.message, {c.row});
+        const SpringSummary summary = springSummary(request, entry);
+        EXPECT_FALSE(summary.accepted);
+        EXPECT_EQ(summary.notes, expected);
+        // The library's own refusal, of the same kind, counting the rows it was given.
+        EXPECT_TRUE(readParameters(request).refusal.starts_with("プロファイル")) << readParameters(request).refusal;
+        // Convert's box says it the same way.
+        EXPECT_EQ(springMessage(readParameters(request).refusal, entry), expected);
+    }
+    // Other messages pass unchanged, and a row's number the table does not have stays.
+    const std::vector<ProfileTableRow> two = rows({{"", "", ""}, {"3", "6", "20"}});
+    EXPECT_EQ(profileTableMessage(messages::kWireMissing, two), std::string(messages::kWireMissing));
+    EXPECT_EQ(profileTableMessage(messages::fill(messages::kProfileCoilsTouch, {"1"}), two),
+        messages::fill(messages::kProfileCoilsTouch, {"2"}));
+    EXPECT_EQ(profileTableMessage(messages::fill(messages::kProfileCoilsTouch, {"5"}), two),
+        messages::fill(messages::kProfileCoilsTouch, {"5"}));
 }
 
 // The spring the load–height diagram's tests know, designed from its loads: closed ground

@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTableWidget>
 #include <QWindow>
 #include <QtTest>
 
@@ -121,6 +122,7 @@ private slots:
     void noCaptionTouchesAnotherControl();
     void theFirstFieldHasTheFocusAndItsRingWhenItOpens();
     void onAScreenTooSmallItFitsAndEveryControlCanBeReached();
+    void aProfileTypedInTheTableShowsTheLibrarysFiguresAsItIsTyped();
 
 private:
     // Chooses ばね → ばねの設計 in the form's menu bar, as a user would.
@@ -179,6 +181,33 @@ private:
         return shown;
     }
     QString notes() { return control<QLabel>(SpringControlRole::Notes)->text(); }
+    // Types `text` into a cell of the profile's table, as a user does: the cell opened for
+    // editing, its text replaced key by key; the cell stays open.
+    QLineEdit* typeCell(int row, int column, const QString& text)
+    {
+        QTableWidget* table = spring_->profileTable();
+        table->setFocus();
+        table->setCurrentCell(row, column);
+        table->editItem(table->item(row, column));
+        // The open editor: the one cell editor shown (a closed one is hidden until deleted).
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : table->findChildren<QLineEdit*>()) {
+            if (open->isVisible())
+                editor = open;
+        }
+        if (editor == nullptr)
+            qFatal("no editor for the profile's cell %d, %d", row, column);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+    QStringList libraryFigures(const ConvertRequest& request)
+    {
+        QStringList shown;
+        for (const std::string& figure : form::springSummary(request).figures)
+            shown.append(QString::fromStdString(figure));
+        return shown;
+    }
     QString checkFigures() { return control<QPlainTextEdit>(SpringControlRole::CheckFigures)->toPlainText(); }
     // The spring designed from its loads, as the diagram's tests know it: closed ground ends,
     // d 2, D 20, SWP-B, F1 = 20 N at 50 mm and F2 = 50 N at 38 mm.
@@ -298,7 +327,7 @@ void SpringWindowTest::theMenuOpensOneSpringWindowBesideTheForm()
 
 void SpringWindowTest::itsControlsFollowTheTable()
 {
-    QCOMPARE(spring_->size(), QSize(792, 612)); // the table's twips over 15: its layout at 96 dpi
+    QCOMPARE(spring_->size(), QSize(1008, 612)); // the table's twips over 15: its layout at 96 dpi
     const form::SpringEntry initial = form::SpringEntry::initial();
     const auto twipsAsPixels = [](int twips) { return twips / 15; };
     for (const form::SpringControl& entry : form::kSpringControls) {
@@ -364,6 +393,16 @@ void SpringWindowTest::itsControlsFollowTheTable()
         case SpringControlKind::Diagram:
             QVERIFY2(qobject_cast<LoadDiagramView*>(widget) != nullptr, qPrintable(name));
             break;
+        case SpringControlKind::Table: {
+            auto* table = qobject_cast<QTableWidget*>(widget);
+            QVERIFY2(table != nullptr && table == spring_->profileTable(), qPrintable(name));
+            QCOMPARE(table->rowCount(), 0);
+            QStringList captions;
+            for (int column = 0; column < table->columnCount(); ++column)
+                captions.append(table->horizontalHeaderItem(column)->text());
+            QCOMPARE(captions, (QStringList{"巻数", "ピッチ", "平均径"}));
+            break;
+        }
         }
         QCOMPARE(widget->size(), drawn.size());
     }
@@ -375,9 +414,11 @@ void SpringWindowTest::itsControlsFollowTheTable()
 
     // Tab goes round the controls shown in the table's order.
     std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
-    QCOMPARE(order.size(), std::size_t{28});
-    std::erase_if(order, [&](const form::SpringControl* c) { return !form::springInputShown(initial, c->role); });
-    QCOMPARE(order.size(), std::size_t{26}); // the loads wait for 荷重から
+    QCOMPARE(order.size(), std::size_t{31});
+    std::erase_if(order, [&](const form::SpringControl* c) {
+        return !form::springInputShown(initial, c->role) || !form::springInputUsed(initial, c->role);
+    });
+    QCOMPARE(order.size(), std::size_t{28}); // the loads wait for 荷重から, 行を削除 for a row
     // コピー takes the focus once there are figures to copy.
     typeWorkedExample();
     QVERIFY(control(SpringControlRole::CopyButton)->isEnabled());
@@ -1177,8 +1218,11 @@ void SpringWindowTest::onAScreenTooSmallItFitsAndEveryControlCanBeReached()
     const QRect viewport(QPoint(0, 0), area->viewport()->size());
     std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
     const form::SpringEntry initial = form::SpringEntry::initial();
-    std::erase_if(order, [&](const form::SpringControl* c) { return !form::springInputShown(initial, c->role); });
     typeWorkedExample(); // コピー takes the focus once there are figures to copy
+    // The controls Tab stops at: those shown and enabled (削除 waits for a row to remove).
+    std::erase_if(order, [&](const form::SpringControl* c) {
+        return !form::springInputShown(initial, c->role) || !control(c->role)->isEnabled();
+    });
     control(order.front()->role)->setFocus();
     bool scrolled = false;
     for (std::size_t n = 1; n <= order.size(); ++n) {
@@ -1186,7 +1230,11 @@ void SpringWindowTest::onAScreenTooSmallItFitsAndEveryControlCanBeReached()
         const QWidget* next = control(order[n % order.size()]->role);
         QVERIFY2(QApplication::focusWidget() == next, order[n % order.size()]->objectName.data());
         const QRect seen(next->mapTo(area->viewport(), QPoint(0, 0)), next->size());
-        QVERIFY2(viewport.contains(seen), order[n % order.size()]->objectName.data());
+        // Whole, or as much of it as the window shows where it is larger (the profile table).
+        const QRect shown = seen & viewport;
+        QVERIFY2(shown.width() == std::min(seen.width(), viewport.width())
+                && shown.height() == std::min(seen.height(), viewport.height()),
+            order[n % order.size()]->objectName.data());
         scrolled = scrolled || area->horizontalScrollBar()->value() > 0 || area->verticalScrollBar()->value() > 0;
     }
     QVERIFY(scrolled);
@@ -1197,12 +1245,111 @@ void SpringWindowTest::onAScreenTooSmallItFitsAndEveryControlCanBeReached()
         QPoint(viewport.width(), viewport.height()));
 }
 
+// A progressive spring typed into the table: three coils at the pitch of the fields, then
+// three opening to 9. Its figures are the library's for the same profile, as quelix-convert
+// --figures --profile "3:6:20 3:9:20" computes them: an initial rate of
+// G·d⁴ / (8·D³·Na) = 78500·16 / (8·8000·6) = 3.270833333 N/mm.
+void SpringWindowTest::aProfileTypedInTheTableShowsTheLibrarysFiguresAsItIsTyped()
+{
+    typeWorkedExample();
+    QTableWidget* table = spring_->profileTable();
+    auto* remove = control<QPushButton>(SpringControlRole::ProfileRemoveButton);
+    QVERIFY(!remove->isEnabled()); // no row to remove
+    QTest::mouseClick(control(SpringControlRole::ProfileAddButton), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 1);
+    QVERIFY(remove->isEnabled());
+    // A blank row is no profile: the spring of the fields, as before.
+    QCOMPARE(figures(), kWorkedExampleFigures);
+    QVERIFY(control(SpringControlRole::ActiveCoilsEdit)->isEnabled());
+
+    // The first key makes a row the library refuses, naming it; the fields it replaces grey out.
+    QLineEdit* editor = typeCell(0, 0, "3");
+    QCOMPARE(notes(), QStringLiteral("プロファイルの1行目を「巻数:ピッチ:平均径」の3つの数値にしてください。"));
+    QCOMPARE(figures(), QStringList(13, QString()));
+    for (const SpringControlRole role : {SpringControlRole::ActiveCoilsCaption, SpringControlRole::ActiveCoilsEdit,
+             SpringControlRole::DiameterIncrementCaption, SpringControlRole::DiameterIncrementEdit})
+        QVERIFY(!control(role)->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Return);
+    typeCell(0, 1, "6");
+    editor = typeCell(0, 2, "2");
+    // D 2 is the wire's: refused as typed, before the cell is left.
+    QCOMPARE(
+        notes(), QStringLiteral("プロファイルの1行目の平均径が線径以下です。平均径を線径より大きくしてください。"));
+    QTest::keyClicks(editor, "0");
+    QCOMPARE(notes(), QString());
+    QCOMPARE(figures().at(1), QStringLiteral("3")); // the rows' coils
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    QTest::mouseClick(control(SpringControlRole::ProfileAddButton), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->currentRow(), 1);
+    typeCell(1, 0, "3");
+    typeCell(1, 1, "9");
+    editor = typeCell(1, 2, "20");
+    ConvertRequest typed = spring_->currentRequest();
+    QCOMPARE(typed.profile, std::string("3:6:20 3:9:20"));
+    ConvertRequest byHand;
+    byHand.diameter = "20";
+    byHand.pitch = "6";
+    byHand.profile = "3:6:20 3:9:20";
+    byHand.spring.endType = typed.spring.endType;
+    byHand.spring.wire = "2";
+    byHand.spring.material = typed.spring.material;
+    QCOMPARE(figures(), libraryFigures(byHand));
+    QCOMPARE(figures().at(1), QStringLiteral("6"));
+    QCOMPARE(figures().at(4), QStringLiteral("3.270833333"));
+    QCOMPARE(form::figuresToCopy(typed), form::figuresToCopy(byHand));
+    // The diagram draws the library's curve, bent where the coils close.
+    const auto* view = control<LoadDiagramView>(SpringControlRole::LoadDiagram);
+    QVERIFY(view->diagram().has_value());
+    const form::LoadDiagram expected = *form::springSummary(byHand).diagram;
+    QCOMPARE(view->diagram()->line.size(), expected.line.size());
+    for (std::size_t n = 0; n < expected.line.size(); ++n)
+        QCOMPARE(view->diagram()->line[n].load, expected.line[n].load);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Tab from コピー goes through the cells, row by row, and then on to 行を追加, not round
+    // the cells again; Shift+Tab back.
+    control(SpringControlRole::CopyButton)->setFocus();
+    for (int cell = 0; cell < 6; ++cell) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(table->currentRow() * 3 + table->currentColumn(), cell);
+        QVERIFY(table->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == table);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(SpringControlRole::ProfileAddButton));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(table->currentRow() * 3 + table->currentColumn(), 5);
+    // Its preview follows the rows.
+    QTest::mouseClick(control(SpringControlRole::PreviewButton), Qt::LeftButton);
+    QVERIFY(spring_->preview() != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(spring_->preview()));
+    const QString rowsShown = spring_->preview()->findChild<QLabel*>("VertexCount")->text();
+    typeCell(1, 0, "4");
+    QTRY_VERIFY(spring_->preview()->findChild<QLabel*>("VertexCount")->text() != rowsShown);
+
+    // 行を削除 removes the row being edited; the last row goes once none is.
+    table->setCurrentCell(0, 1);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("9"));
+    QCOMPARE(spring_->currentRequest().profile, std::string("4:9:20"));
+    table->setCurrentCell(-1, -1);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!remove->isEnabled());
+    // No rows: the window of the fields alone again.
+    QCOMPARE(spring_->currentRequest().profile, std::string());
+    QVERIFY(control(SpringControlRole::ActiveCoilsEdit)->isEnabled());
+    QCOMPARE(figures(), kWorkedExampleFigures);
+}
+
 } // namespace quelix
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On a screen of 1024 × 768, the smallest the spring window is laid out for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QUELIX_TEST_SCREEN);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quelix"));
     quelix::SpringWindowTest test;

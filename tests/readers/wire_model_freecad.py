@@ -22,7 +22,9 @@ except ImportError:
     sys.exit(77)
 
 # Touching dead coils (closed ends, ground and not), open ends, a conical spring, a thick
-# wire and a left-handed one; the default clearance and none at all.
+# wire and a left-handed one; the default clearance and none at all. Ground ends of a thin
+# wire (d 1), cylindrical and conical both ways, are where a cut passing close to a corner
+# left slivers that FreeCAD's check takes for crossing faces.
 SPRINGS = {
     "worked_example": ["--ends", "closed-ground", "--wire", "2", "--diameter", "20", "--pitch", "6", "--turns", "8"],
     "no_clearance": ["--ends", "closed", "--wire", "2", "--diameter", "20", "--pitch", "6", "--turns", "8",
@@ -30,6 +32,13 @@ SPRINGS = {
     "open": ["--ends", "open", "--wire", "2", "--diameter", "20", "--pitch", "6", "--turns", "3"],
     "conical": ["--ends", "closed", "--wire", "1", "--diameter", "10", "--pitch", "3", "--turns", "3",
                 "--diameter-increment", "2"],
+    "ground_thin": ["--ends", "closed-ground", "--wire", "1", "--diameter", "10", "--pitch", "3", "--turns", "3"],
+    "conical_ground": ["--ends", "closed-ground", "--wire", "1", "--diameter", "10", "--pitch", "3", "--turns", "3",
+                       "--diameter-increment", "1"],
+    "conical_ground_down": ["--ends", "closed-ground", "--wire", "1", "--diameter", "8", "--pitch", "2.5", "--turns",
+                            "3", "--diameter-increment", "-1", "--left"],
+    "conical_open_ground": ["--ends", "open-ground", "--wire", "0.5", "--diameter", "5", "--pitch", "1.5", "--turns",
+                            "3", "--diameter-increment", "0.3"],
     "thick": ["--ends", "closed-ground", "--wire", "7.3", "--diameter", "40", "--pitch", "12", "--turns", "3"],
     "left": ["--ends", "open-ground", "--wire", "2", "--diameter", "20", "--pitch", "6", "--turns", "2", "--left"],
 }

@@ -146,7 +146,7 @@ TEST_F(QuelixWindowTest, ScalesItsTwipsToTheMonitorsDpi)
     ASSERT_NE(spring, nullptr);
     ::GetClientRect(spring, &client);
     // Its client is the table's size wherever the desktop holds it. This one, 1024 × 768, is
-    // smaller than the spring window at 144 DPI (1188 × 918 pixels): there the window takes
+    // smaller than the spring window at 144 DPI (1512 × 918 pixels): there the window takes
     // the whole work area and scrolls (SpringWindowAtScale tests the scrolling).
     RECT frame{};
     RECT screen{};

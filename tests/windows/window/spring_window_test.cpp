@@ -144,7 +144,8 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
         const HWND handle = springControl(control.role);
         ASSERT_NE(handle, nullptr);
         const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
-        EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabIndex >= 0);
+        // The profile's table takes the focus in its cells, not itself.
+        EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabIndex >= 0 && control.kind != Kind::Table);
         // The loads wait for 荷重から.
         EXPECT_EQ(::IsWindowVisible(handle) != FALSE, form::springInputShown(initial, control.role));
         switch (control.kind) {
@@ -195,6 +196,15 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
             EXPECT_EQ(classOf(handle), L"Static");
             EXPECT_EQ(style & SS_TYPEMASK, SS_OWNERDRAW);
             break;
+        case Kind::Table:
+            EXPECT_EQ(classOf(handle), kProfileTableClassName);
+            EXPECT_NE(::GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+            for (std::size_t column = 0; column < form::kProfileColumnCount; ++column)
+                EXPECT_EQ(textOf(::GetDlgItem(handle, profileColumnCaptionId(column))),
+                    form::kProfileColumns[column].caption);
+            // No rows as it opens.
+            EXPECT_EQ(::GetDlgItem(::GetDlgItem(handle, kProfileRowsId), profileCellId(0, 0)), nullptr);
+            break;
         }
         // The captions, the buttons' and the frame's texts and the edits' starting texts;
         // each choice's items, on its usual one.
@@ -237,7 +247,11 @@ TEST_F(SpringWindowTest, BuildsItsControlsFromTheTableAtTheirTwipsInTabOrder)
     // The focus starts on the first input; Tab goes through the table's tab indexes of the
     // controls shown and round again; Enter presses Convert.
     std::vector<const form::SpringControl*> order = form::springControlsInTabOrder();
-    std::erase_if(order, [&](const form::SpringControl* c) { return !form::springInputShown(initial, c->role); });
+    // Not the loads, which wait for 荷重から, nor 行を削除 and the table, which wait for a row.
+    std::erase_if(order, [&](const form::SpringControl* c) {
+        return !form::springInputShown(initial, c->role) || !form::springInputUsed(initial, c->role)
+            || c->kind == Kind::Table;
+    });
     const HWND first = springControl(order.front()->role);
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
@@ -668,5 +682,102 @@ TEST_P(SpringWindowAtScale, CaptionsStandClearOfTheirBoxesAndEveryControlCanBeRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SpringWindowAtScale, ::testing::Values(DWORD{96}, DWORD{120}, DWORD{144}));
+
+// Rows typed into the profile's table, cell by cell as a user types them: the figures,
+// the notes and the greyed fields follow each keystroke, and are what springSummary()
+// says for the same rows; Tab goes through the cells; 行を削除 removes the row last edited.
+TEST_F(SpringWindowTest, TheProfileTableDrivesTheFiguresAsItIsTyped)
+{
+    start();
+    openSpring();
+    form::SpringEntry entry = workedExample();
+    enter(entry);
+    ASSERT_TRUE(waitFor([&] { return shown() == summaryOf(entry); }));
+    const HWND rows = ::GetDlgItem(springControl(Role::ProfileTable), kProfileRowsId);
+    ASSERT_NE(rows, nullptr);
+    const auto cell
+        = [&](std::size_t row, std::size_t column) { return ::GetDlgItem(rows, profileCellId(row, column)); };
+    const auto typeCell = [&](std::size_t row, std::size_t column, const std::string& text) {
+        const std::wstring wide = widen(text);
+        ::SendMessageW(cell(row, column), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        entry.profileRows[row][column] = text;
+    };
+    const HWND remove = springControl(Role::ProfileRemoveButton);
+    EXPECT_EQ(::IsWindowEnabled(remove), FALSE);
+
+    clickSpring(Role::ProfileAddButton);
+    ASSERT_TRUE(waitFor([&] { return cell(0, 2) != nullptr; }));
+    entry.profileRows.resize(1);
+    EXPECT_EQ(cell(1, 0), nullptr);
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowEnabled(remove) != FALSE; }));
+    // The new row's first cell takes the focus.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    EXPECT_TRUE(
+        waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 0); }));
+    // A blank row is no profile.
+    EXPECT_EQ(shown(), summaryOf(workedExample()));
+    EXPECT_NE(::IsWindowEnabled(springControl(Role::ActiveCoilsEdit)), FALSE);
+
+    typeCell(0, 0, "3");
+    EXPECT_TRUE(waitFor([&] {
+        return springText(Role::Notes) == "プロファイルの1行目を「巻数:ピッチ:平均径」の3つの数値にしてください。";
+    })) << springText(Role::Notes);
+    for (const Role role :
+        {Role::ActiveCoilsCaption, Role::ActiveCoilsEdit, Role::DiameterIncrementCaption, Role::DiameterIncrementEdit})
+        EXPECT_EQ(::IsWindowEnabled(springControl(role)), FALSE);
+    typeCell(0, 1, "6");
+    typeCell(0, 2, "20");
+    ASSERT_TRUE(waitFor([&] { return shown() == summaryOf(entry); })) << springText(Role::Notes);
+    EXPECT_EQ(springText(form::springFigureValue(1)), "3");
+
+    clickSpring(Role::ProfileAddButton);
+    ASSERT_TRUE(waitFor([&] { return cell(1, 2) != nullptr; }));
+    entry.profileRows.resize(2);
+    typeCell(1, 0, "3");
+    typeCell(1, 1, "x");
+    // Refused, naming the row.
+    EXPECT_TRUE(waitFor([&] {
+        return springText(Role::Notes) == "プロファイルの2行目を「巻数:ピッチ:平均径」の3つの数値にしてください。";
+    })) << springText(Role::Notes);
+    typeCell(1, 1, "9");
+    typeCell(1, 2, "20");
+    // G·d⁴ / (8·D³·Na) = 78500·16 / (8·8000·6): the initial rate of the six coils.
+    ASSERT_TRUE(waitFor([&] { return shown() == summaryOf(entry); })) << springText(Role::Notes);
+    EXPECT_EQ(springText(form::springFigureValue(1)), "6");
+    EXPECT_EQ(springText(Role::SpringRateValue), "3.270833333");
+    EXPECT_EQ(form::springRequest(entry, "", "").profile, "3:6:20 3:9:20");
+
+    // Tab: Copy, then the cells row by row, then 行を追加 and 行を削除.
+    HWND at = springControl(Role::CopyButton);
+    std::vector<HWND> expected;
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t column = 0; column < form::kProfileColumnCount; ++column)
+            expected.push_back(cell(row, column));
+    }
+    expected.push_back(springControl(Role::ProfileAddButton));
+    expected.push_back(remove);
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        at = ::GetNextDlgTabItem(spring_, at, FALSE);
+        EXPECT_EQ(at, expected[n]) << "stop " << n;
+    }
+
+    // 行を削除 after a click in the first row removes it; the second row moves up.
+    ::PostMessageW(cell(0, 1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageW(cell(0, 1), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(
+        waitFor([&] { return ::GetGUIThreadInfo(process_.dwThreadId, &thread) && thread.hwndFocus == cell(0, 1); }));
+    clickSpring(Role::ProfileRemoveButton);
+    ASSERT_TRUE(waitFor([&] { return cell(1, 0) == nullptr; }));
+    EXPECT_EQ(textOf(cell(0, 1)), "9");
+    entry.profileRows.erase(entry.profileRows.begin());
+    EXPECT_TRUE(waitFor([&] { return shown() == summaryOf(entry); })) << springText(Role::Notes);
+    // The last row too: the spring of the fields alone, as before any row.
+    clickSpring(Role::ProfileRemoveButton);
+    ASSERT_TRUE(waitFor([&] { return cell(0, 0) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return shown() == summaryOf(workedExample()); })) << springText(Role::Notes);
+    EXPECT_TRUE(waitFor([&] { return ::IsWindowEnabled(remove) == FALSE; }));
+    EXPECT_NE(::IsWindowEnabled(springControl(Role::ActiveCoilsEdit)), FALSE);
+}
 
 } // namespace quelix::window_test

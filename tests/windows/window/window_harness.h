@@ -763,7 +763,7 @@ protected:
     }
     static Shown summaryOf(const form::SpringEntry& entry)
     {
-        const form::SpringSummary summary = form::springSummary(form::springRequest(entry, "", ""));
+        const form::SpringSummary summary = form::springSummary(form::springRequest(entry, "", ""), entry);
         return {summary.figures, summary.notes, summary.checkFigures};
     }
 
