@@ -7,6 +7,8 @@
 #include "form/load_diagram.h"
 #include "form/spring_outputs.h"
 
+#include <array>
+
 namespace quelix::window_test {
 
 TEST_F(SpringWindowTest, OpensFromTheMenuBesideTheFormAndHidesWhenClosed)
@@ -650,25 +652,27 @@ TEST_P(SpringWindowAtScale, CaptionsStandClearOfTheirBoxesAndEveryControlCanBeRe
     } else if (GetParam() == 144) {
         EXPECT_FALSE(fits);
     }
-    // Scrolled to each corner in turn, every control shows whole in one of them (or, wider
-    // than the window, shows its left edge in one and its right edge in another).
-    std::vector<bool> reached(form::kSpringControlCount, false);
-    std::vector<bool> leftSeen(form::kSpringControlCount, false);
-    std::vector<bool> rightSeen(form::kSpringControlCount, false);
+    // Scrolled to each corner in turn, each edge of every control comes into sight in one of
+    // them: the control whole, or (larger than the window: the destination, the profile
+    // table at 150 %) each of its sides in turn.
+    std::vector<std::array<bool, 4>> edgesSeen(form::kSpringControlCount, {false, false, false, false});
     for (const WORD across : {WORD{SB_TOP}, WORD{SB_BOTTOM}}) {
         for (const WORD down : {WORD{SB_TOP}, WORD{SB_BOTTOM}}) {
             ::SendMessageW(spring_, WM_HSCROLL, MAKEWPARAM(across, 0), 0);
             ::SendMessageW(spring_, WM_VSCROLL, MAKEWPARAM(down, 0), 0);
             for (const form::SpringControl& control : form::kSpringControls) {
                 const RECT place = placeOfControl(control);
-                const auto n = static_cast<std::size_t>(control.role);
-                const bool upright = place.top >= 0 && place.bottom <= client.bottom;
-                leftSeen[n] = leftSeen[n] || (upright && place.left >= 0);
-                rightSeen[n] = rightSeen[n] || (upright && place.right <= client.right);
-                reached[n] = reached[n] || inside(client, place) || (leftSeen[n] && rightSeen[n]);
+                std::array<bool, 4>& seen = edgesSeen[static_cast<std::size_t>(control.role)];
+                seen[0] = seen[0] || (place.left >= 0 && place.left <= client.right);
+                seen[1] = seen[1] || (place.right >= 0 && place.right <= client.right);
+                seen[2] = seen[2] || (place.top >= 0 && place.top <= client.bottom);
+                seen[3] = seen[3] || (place.bottom >= 0 && place.bottom <= client.bottom);
             }
         }
     }
+    std::vector<bool> reached(form::kSpringControlCount, false);
+    for (std::size_t n = 0; n < reached.size(); ++n)
+        reached[n] = edgesSeen[n][0] && edgesSeen[n][1] && edgesSeen[n][2] && edgesSeen[n][3];
     for (const form::SpringControl& control : form::kSpringControls)
         EXPECT_TRUE(reached[static_cast<std::size_t>(control.role)]) << control.objectName << " out of reach";
     // Back at the top left, every control stands at its twips again.
