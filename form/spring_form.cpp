@@ -56,7 +56,21 @@ constexpr SpringControl figureValue(Role role, std::string_view objectName, int 
 }
 
 constexpr int kEdit = 1560;
-constexpr int kWideChoice = 2610;
+
+// A choice of long names (端部, 材料) beside a short caption: it starts where that caption
+// ends, not at the column of boxes, so that the name chosen shows whole, and ends where
+// the other boxes' column may end, clear of the figures' frame.
+constexpr int kWideChoiceLeft = 900;
+constexpr int kWideChoiceRight = 4740;
+constexpr SpringControl shortCaption(Role role, std::string_view objectName, std::string_view text, int row)
+{
+    return {role, Kind::Label, objectName, text, 120, 180 + row * kInputRow, kWideChoiceLeft - 180, 255, -1};
+}
+constexpr SpringControl wideChoice(Role role, std::string_view objectName, int row, int tabIndex)
+{
+    return {role, Kind::Choice, objectName, "", kWideChoiceLeft, 120 + row * kInputRow,
+        kWideChoiceRight - kWideChoiceLeft, 315, tabIndex};
+}
 
 // The working points and the checks: a third column, right of the figures.
 constexpr SpringControl checkCaption(Role role, std::string_view objectName, std::string_view text, int row)
@@ -77,8 +91,8 @@ constexpr int kProfileWidth = 3120;
 
 // By role, in the order of SpringControlRole.
 const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
-    inputCaption(Role::EndTypeCaption, "EndTypeCaption", caption::kEndType, 0),
-    input(Role::EndTypeChoice, Kind::Choice, "EndType", "", 0, kWideChoice, 0),
+    shortCaption(Role::EndTypeCaption, "EndTypeCaption", caption::kEndType, 0),
+    wideChoice(Role::EndTypeChoice, "EndType", 0, 0),
     inputCaption(Role::WireCaption, "WireCaption", caption::kWire, 1),
     input(Role::WireEdit, Kind::Edit, "Wire", "", 1, kEdit, 1),
     kindChoice(Role::DiameterKindChoice, "DiameterKind", 2, 2),
@@ -95,8 +109,8 @@ const std::array<SpringControl, kSpringControlCount> kSpringControls = {{
     input(Role::DiameterIncrementEdit, Kind::Edit, "DiameterIncrement", "0", 7, kEdit, 9),
     inputCaption(Role::DirectionCaption, "DirectionCaption", caption::kDirection, 8),
     input(Role::DirectionChoice, Kind::Choice, "Direction", "", 8, kEdit, 10),
-    inputCaption(Role::MaterialCaption, "MaterialCaption", caption::kMaterial, 9),
-    input(Role::MaterialChoice, Kind::Choice, "Material", "", 9, kWideChoice, 11),
+    shortCaption(Role::MaterialCaption, "MaterialCaption", caption::kMaterial, 9),
+    wideChoice(Role::MaterialChoice, "Material", 9, 11),
     inputCaption(Role::ShearModulusCaption, "ShearModulusCaption", caption::kShearModulus, 10),
     input(Role::ShearModulusEdit, Kind::Edit, "ShearModulus", "", 10, kEdit, 12),
     inputCaption(Role::ClearanceCaption, "ClearanceCaption", caption::kClearance, 11),
