@@ -28,10 +28,17 @@ inline std::wstring windowText(HWND window)
 }
 
 // Puts `text` on the clipboard as Unicode text, for `owner`; false where the clipboard
-// would not take it.
+// would not take it. Another program (a clipboard viewer, one reading what was copied)
+// may hold the clipboard for a moment: it is asked again for half a second.
 inline bool copyText(HWND owner, const std::wstring& text)
 {
-    if (::OpenClipboard(owner) == FALSE)
+    bool opened = false;
+    for (int attempt = 0; attempt < 25 && !opened; ++attempt) {
+        opened = ::OpenClipboard(owner) != FALSE;
+        if (!opened)
+            ::Sleep(20);
+    }
+    if (!opened)
         return false;
     ::EmptyClipboard();
     const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
